@@ -1,0 +1,26 @@
+// Reader of BMFont descriptors in their text form.
+//
+// Lenient and single-pass: lines and keys of no known kind are passed over, a value that is no
+// number reads as 0, and the only failure is a file that cannot be opened.
+#pragma once
+
+#include "descriptor/font_descriptor.h"
+
+// Reads the descriptor file at path (used unchanged). Returns a new record that the caller
+// releases with free_font_descriptor, or null when the file cannot be opened (a folder counts
+// as such) or memory runs out. A file that opens always yields a record, whatever it holds.
+FontDescriptor* load_font_descriptor(const char* path) noexcept;
+
+// Stores what one line gives into the record. The line is NUL-terminated and may carry its
+// line end; nothing past the first LF, CR or NUL is read. Memory running out is noted in the
+// record's outOfMemory.
+void parse_descriptor_line(FontDescriptor* descriptor, const char* line) noexcept;
+
+// True when the attribute key [keyStart, equals) is exactly `name`; then copies the value
+// (equals + 1, valueEnd) into valueBuffer (512 bytes), cut to 511 characters and terminated.
+// On no match the buffer is left alone.
+bool match_attribute(const char* name, const char* line, const char* keyStart,
+                     const char* equals, const char* valueEnd, char* valueBuffer) noexcept;
+
+// Releases the record and everything it owns. Null is accepted and does nothing.
+void free_font_descriptor(FontDescriptor* descriptor) noexcept;

@@ -1,0 +1,43 @@
+// SetBMFont, the one script command: its script entry and the renderer's LoadFont.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "plugin/letterwick.h"
+
+extern Letterwick* gRenderer;  // plugin/exports.cpp
+
+// Called by the engine whenever a script calls SetBMFont(file, fontNumber).
+void SetBMFontScriptEntry(const char* file, int32_t fontNumber) {
+    if (gRenderer != nullptr) gRenderer->LoadFont(file, fontNumber);
+}
+
+void Letterwick::LoadFont(const char* file, int32_t fontNumber) noexcept {
+    if (engine == nullptr) return;
+    // No string from the engine is taken as the empty name: it names no file, so the load
+    // fails and is reported like any other.
+    if (file == nullptr) file = "";
+    std::string failedLine;
+    try {
+        // Asked anew every time: the same game may run under the debugger or not.
+        const std::string prefix = engine->IsRunningUnderDebugger() ? "Compiled/" : "";
+        const std::string path = prefix + file;
+        engine->PrintDebugConsole(("Loading " + path).c_str());
+        failedLine = "Load Failed" + path;  // no blank: the console line is fixed
+
+        auto font = std::make_unique<LoadedFont>();
+        font->basePath = prefix;
+        font->Load(file);
+        if (!font->descriptor) {
+            engine->PrintDebugConsole(failedLine.c_str());
+            return;  // an earlier font under this number stays stored and in use
+        }
+        // Stored before the engine hears of it: the engine asks the renderer for the font's
+        // height from inside ReplaceFontRenderer. A font replaced here is released.
+        fonts[fontNumber] = std::move(font);
+        engine->ReplaceFontRenderer(fontNumber, this);
+    } catch (...) {
+        // Memory ran out: whatever was built is released; tell the console when we can.
+        if (!failedLine.empty()) engine->PrintDebugConsole(failedLine.c_str());
+    }
+}

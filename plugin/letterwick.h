@@ -1,0 +1,39 @@
+// The renderer object the engine holds for every font loaded with SetBMFont.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "font/loaded_font.h"
+#include "plugin/host_api.h"
+
+// final: the host's interface has no virtual destructor, so nothing may derive from this and
+// be deleted through a base pointer.
+class Letterwick final : public IAGSFontRenderer {
+public:
+    Letterwick() = default;
+    ~Letterwick();
+    Letterwick(const Letterwick&) = delete;
+    Letterwick& operator=(const Letterwick&) = delete;
+
+    bool LoadFromDisk(int fontNumber, int fontSize) noexcept override;
+    void FreeMemory(int fontNumber) noexcept override;
+    bool SupportsExtendedCharacters(int fontNumber) noexcept override;
+    int GetTextWidth(const char* text, int fontNumber) noexcept override;
+    int GetTextHeight(const char* text, int fontNumber) noexcept override;
+    void RenderText(const char* text, int fontNumber, BITMAP* destination, int x, int y,
+                    int colour) noexcept override;
+    void AdjustYCoordinateForFont(int* ycoord, int fontNumber) noexcept override;
+    void EnsureTextValidForFont(char* text, int fontNumber) noexcept override;
+
+    // The work behind the script function SetBMFont.
+    void LoadFont(const char* file, int32_t fontNumber) noexcept;
+
+    // The font stored under fontNumber, or null when there is none.
+    const LoadedFont* FindFont(int32_t fontNumber) const noexcept;
+
+    IAGSEngine* engine = nullptr;  // not owned; set once right after creation
+    // Owned fonts by font number. FreeMemory empties an entry but keeps it.
+    std::map<int32_t, std::unique_ptr<LoadedFont>> fonts;
+};

@@ -1,0 +1,49 @@
+// The glyph walk that measuring and drawing share.
+#pragma once
+
+#include <utf8.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "font/loaded_font.h"
+
+// True when text (NUL-terminated) is well-formed UTF-8; *end is then set to its NUL.
+inline bool ValidateText(const char* text, const char** end) {
+    if (text == nullptr) return false;
+    const char* last = text + std::strlen(text);
+    if (!utf8::is_valid(text, last)) return false;
+    *end = last;
+    return true;
+}
+
+// The kerning amount to apply between two glyphs drawn next to each other: the amount of the
+// first pair (in descriptor order) with these first and second code points, else 0.
+inline int32_t KerningAmount(const LoadedFont& font, int32_t first, int32_t second) {
+    auto range = font.kerningIndex.equal_range(first);
+    for (auto pair = range.first; pair != range.second; ++pair) {
+        if (pair->second->second == second) return pair->second->amount;
+    }
+    return 0;
+}
+
+// Calls onGlyph(const CharEntry& glyph, int32_t kerning) for each code point of [text, end)
+// that the font has a glyph for, in text order. kerning is the amount to apply before the
+// glyph. The text must have passed ValidateText, so decoding cannot fail.
+//
+// Code points without a glyph are skipped and do not break a kerning pair: the previous code
+// point is that of the last glyph produced. The first glyph pairs with code point 0, which a
+// NUL-terminated text cannot hold.
+template <typename OnGlyph>
+void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, OnGlyph&& onGlyph) {
+    int32_t previous = 0;
+    const char* cursor = text;
+    while (cursor < end) {
+        const int32_t codePoint = static_cast<int32_t>(utf8::unchecked::next(cursor));
+        auto found = font.glyphIndex.find(codePoint);
+        if (found == font.glyphIndex.end()) continue;
+        const int32_t kerning = KerningAmount(font, previous, codePoint);
+        previous = codePoint;
+        onGlyph(*found->second, kerning);
+    }
+}
