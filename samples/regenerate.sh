@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Bakes the sample fonts again from Debian's DejaVu fonts (package fonts-dejavu-core).
+# usage: samples/regenerate.sh [path/to/letterwick]   (default: build/dev/tools/letterwick)
+# The build's "samples" target runs it with the letterwick it built.
+set -euo pipefail
+
+letterwick="$(realpath "${1:-build/dev/tools/letterwick}")"
+fonts=/usr/share/fonts/truetype/dejavu
+cd "$(dirname "$0")"
+
+# Latin-1, Greek with its accented letters, and the basic Cyrillic block.
+"$letterwick" bake "$fonts/DejaVuSans.ttf" --size 32 --page-size 512 \
+    --chars 32-126,160-255,0x384-0x38A,0x38C,0x38E-0x3A1,0x3A3-0x3CE,0x400-0x45F \
+    -o dejavu-sans-32.fnt
+
+# One-bit glyphs on small pages: a font spread over several pages.
+"$letterwick" bake "$fonts/DejaVuSansMono.ttf" --size 20 --page-size 128 --mono \
+    --chars 32-126,160-255 -o dejavu-sans-mono-20.fnt

@@ -1,0 +1,3 @@
+#include "tools/commands.h"
+#include "tools/tool_error.h"
+int RunCheck(int, char**) { throw ToolError("not yet"); }

@@ -1,0 +1,43 @@
+// letterwick: bake, check and render BMFont fonts as the AGSLetterwick plug-in sees them.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "tools/commands.h"
+#include "tools/tool_error.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: letterwick COMMAND [options]\n"
+    "\n"
+    "  render FONT.fnt TEXT -o OUT.png   draw TEXT through the plug-in into a PNG\n"
+    "  check FONT.fnt [--json]           explain what the plug-in will do with a font\n"
+    "  bake FONT.ttf --size PX -o OUT.fnt  make a BMFont font from a TrueType font\n"
+    "\n"
+    "letterwick COMMAND --help tells more about each command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kHelp, argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitError : kExitOk;
+    }
+    const char* command = argv[1];
+    try {
+        if (std::strcmp(command, "bake") == 0) return RunBake(argc - 2, argv + 2);
+        if (std::strcmp(command, "check") == 0) return RunCheck(argc - 2, argv + 2);
+        if (std::strcmp(command, "render") == 0) return RunRender(argc - 2, argv + 2);
+        std::fprintf(stderr, "letterwick: unknown command \"%s\" (see letterwick --help)\n",
+                     command);
+    } catch (const ToolError& error) {
+        std::fprintf(stderr, "letterwick %s: %s\n", command, error.what());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "letterwick %s: out of memory\n", command);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "letterwick %s: %s\n", command, error.what());
+    }
+    return kExitError;
+}

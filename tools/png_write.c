@@ -1,0 +1,12 @@
+/* stb_image_write's implementation, kept to this file: STB_IMAGE_WRITE_STATIC gives every stbi_
+   function internal linkage, so it cannot clash with another copy in a program that links us. */
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "tools/png_write.h"
+
+#include <stb_image_write.h>
+
+int write_png_file(const char* path, int width, int height, int channels, const void* pixels,
+                   int stride) {
+    return stbi_write_png(path, width, height, channels, pixels, stride);
+}

@@ -1,0 +1,15 @@
+/* PNG output through stb_image_write (see png_write.c). */
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Writes width × height pixels of `channels` bytes (1 grey, 3 RGB, 4 RGBA), rows top first,
+   `stride` bytes apart. Returns 0 when the file cannot be written. */
+int write_png_file(const char* path, int width, int height, int channels, const void* pixels,
+                   int stride);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,14 @@
+// The one way a subcommand gives up: a one-line message for the user, exit status 2.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+struct ToolError : std::runtime_error {
+    explicit ToolError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Exit statuses shared by every subcommand.
+constexpr int kExitOk = 0;
+constexpr int kExitFindings = 1;  // check only: the font draws otherwise than its author meant
+constexpr int kExitError = 2;
