@@ -1,0 +1,113 @@
+#include "host/bitmap.h"
+
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+// Bytes of guard before each row and after its padding. The padding after the pixels is
+// guarded too, so a row overrun of less than kGuard is still seen.
+constexpr size_t kGuard = 16;
+constexpr size_t kPadding = 13;  // odd on purpose: the stride is no multiple of the pixel size
+constexpr uint32_t kMagic = 0x4C57424Du;
+
+int PixelBytesFor(int depth) {
+    switch (depth) {
+        case 8:
+            return 1;
+        case 15:
+        case 16:
+            return 2;
+        case 24:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, int depth)
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
+      depth_(depth),
+      pixelBytes_(PixelBytesFor(depth)),
+      rowBytes_(static_cast<size_t>(width_) * static_cast<size_t>(pixelBytes_)),
+      stride_(kGuard + rowBytes_ + kPadding + kGuard),
+      magic_(kMagic) {
+    // One block more than there are rows: the last guard region stands after every row.
+    storage_.resize(stride_ * static_cast<size_t>(height_) + kGuard);
+    for (size_t offset = 0; offset < storage_.size(); ++offset) {
+        storage_[offset] = IsPixelByte(offset) ? 0 : GuardByte(offset);
+    }
+    rows_.resize(static_cast<size_t>(height_) + 1, nullptr);  // +1: never an empty table
+    for (int y = 0; y < height_; ++y) {
+        const size_t block = static_cast<size_t>(height_ - 1 - y);
+        rows_[static_cast<size_t>(y)] = storage_.data() + block * stride_ + kGuard;
+    }
+}
+
+Bitmap::~Bitmap() { magic_ = 0; }
+
+BITMAP* Bitmap::handle() { return reinterpret_cast<BITMAP*>(this); }
+
+Bitmap* Bitmap::FromHandle(BITMAP* handle) {
+    Bitmap* bitmap = reinterpret_cast<Bitmap*>(handle);
+    if (bitmap == nullptr || bitmap->magic_ != kMagic) return nullptr;
+    return bitmap;
+}
+
+uint32_t Bitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const unsigned char* pixel =
+        rows_[static_cast<size_t>(y)] + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes_);
+    unsigned char bytes[4] = {0, 0, 0, 0};
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    std::memcpy(bytes + 4 - pixelBytes_, pixel, static_cast<size_t>(pixelBytes_));
+#else
+    std::memcpy(bytes, pixel, static_cast<size_t>(pixelBytes_));
+#endif
+    uint32_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+void Bitmap::SetPixel(int x, int y, uint32_t raw) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    unsigned char* pixel =
+        rows_[static_cast<size_t>(y)] + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes_);
+    unsigned char bytes[4];
+    std::memcpy(bytes, &raw, sizeof bytes);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    std::memcpy(pixel, bytes + 4 - pixelBytes_, static_cast<size_t>(pixelBytes_));
+#else
+    std::memcpy(pixel, bytes, static_cast<size_t>(pixelBytes_));
+#endif
+}
+
+void Bitmap::Fill(uint32_t raw) {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, raw);
+    }
+}
+
+bool Bitmap::GuardsIntact() const {
+    for (size_t offset = 0; offset < storage_.size(); ++offset) {
+        if (!IsPixelByte(offset) && storage_[offset] != GuardByte(offset)) return false;
+    }
+    return true;
+}
+
+// Varies with the position, so that bytes copied from elsewhere in the buffer do not match.
+unsigned char Bitmap::GuardByte(size_t offset) {
+    return static_cast<unsigned char>((offset * 151u + 0x5Bu) & 0xFFu);
+}
+
+bool Bitmap::IsPixelByte(size_t offset) const {
+    if (offset >= stride_ * static_cast<size_t>(height_)) return false;
+    const size_t inBlock = offset % stride_;
+    return inBlock >= kGuard && inBlock < kGuard + rowBytes_;
+}
+
+}  // namespace host

@@ -1,0 +1,61 @@
+// An in-memory host bitmap, laid out so that a plug-in which strays is caught: rows are reached
+// only through the row table, each row sits between guard bytes, the row stride is larger than
+// the pixels need, and the rows lie in memory in reverse order (row 0 last), so a plug-in that
+// steps from row to row by adding a stride to row 0 lands in guard bytes or outside the buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "plugin/host_api.h"
+
+namespace host {
+
+class Bitmap {
+  public:
+    // depth is bits per pixel: 8 (1 byte a pixel), 15 and 16 (2), 24 (3), 32 (4); any other
+    // depth is held with 4 bytes a pixel. A negative width or height is taken as 0.
+    Bitmap(int width, int height, int depth);
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int depth() const { return depth_; }
+    int pixelBytes() const { return pixelBytes_; }
+
+    // The opaque handle the plug-in is given; FromHandle turns it back (null stays null).
+    BITMAP* handle();
+    static Bitmap* FromHandle(BITMAP* handle);
+
+    // Entry y is the first byte of pixel row y.
+    unsigned char** rows() { return rows_.data(); }
+
+    // The raw pixel value in the machine's byte order: the low 8, 16 or 24 bits at those
+    // depths. Outside the bitmap Pixel answers 0 and SetPixel does nothing.
+    uint32_t Pixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t raw);
+    void Fill(uint32_t raw);
+
+    // True while every byte outside the pixels (before each row, after it, and the stride's
+    // padding) still holds the pattern written at construction.
+    bool GuardsIntact() const;
+
+  private:
+    static unsigned char GuardByte(size_t offset);
+    bool IsPixelByte(size_t offset) const;
+
+    int width_;
+    int height_;
+    int depth_;
+    int pixelBytes_;
+    size_t rowBytes_;  // width × pixel size
+    size_t stride_;    // bytes from one row's block to the next: guards, pixels, padding
+    std::vector<unsigned char> storage_;
+    std::vector<unsigned char*> rows_;  // points into storage_
+    uint32_t magic_;                    // cleared on destruction, so a stale handle is caught
+};
+
+}  // namespace host
