@@ -1,0 +1,131 @@
+// Every host operation the plug-in calls, and every renderer operation the engine calls, sits
+// in the engine's vtable slot, and the two data fields sit where the engine puts them. The
+// expected slots are the engine's, written out here, not derived from our declarations.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "plugin/host_api.h"
+#include "plugin/letterwick.h"
+
+namespace {
+
+#if defined(_WIN32)
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// The 0-based vtable index held by a pointer to a virtual member function, or -1 when this
+// ABI's pointers cannot be read that way. Itanium C++ ABI: the first word is 1 + the slot's byte
+// offset for a virtual function. Its ARM variant keeps the offset there and marks a virtual
+// function in the low bit of the second word. Microsoft's pointers name a thunk instead.
+template <typename MemberFunction>
+long SlotOf(MemberFunction function) {
+#if defined(_MSC_VER)
+    (void)function;
+    return -1;
+#else
+    static_assert(sizeof(MemberFunction) == 2 * sizeof(uintptr_t), "Itanium member pointer");
+    uintptr_t words[2];
+    std::memcpy(words, &function, sizeof words);
+#if defined(__arm__) || defined(__aarch64__)
+    if ((words[1] & 1) == 0) return -1;
+    return static_cast<long>(words[0] / sizeof(void*));
+#else
+    if ((words[0] & 1) == 0) return -1;
+    return static_cast<long>((words[0] - 1) / sizeof(void*));
+#endif
+#endif
+}
+
+struct Slot {
+    const char* operation;
+    long slot;
+    long linuxMacos;
+    long windows;
+};
+
+void ExpectSlots(const Slot* slots, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const Slot& s = slots[i];
+        if (s.slot == -1) {
+            GTEST_SKIP() << "this ABI's member function pointers do not show the slot";
+        }
+        EXPECT_EQ(s.slot, kWindows ? s.windows : s.linuxMacos) << s.operation;
+    }
+}
+
+TEST(SlotTable, EngineOperations) {
+    const Slot slots[] = {
+        {"RegisterScriptFunction", SlotOf(&IAGSEngine::RegisterScriptFunction), 2, 2},
+        {"GetRawBitmapSurface", SlotOf(&IAGSEngine::GetRawBitmapSurface), 9, 12},
+        {"ReleaseBitmapSurface", SlotOf(&IAGSEngine::ReleaseBitmapSurface), 10, 13},
+        {"GetBitmapDimensions", SlotOf(&IAGSEngine::GetBitmapDimensions), 16, 19},
+        {"PrintDebugConsole", SlotOf(&IAGSEngine::PrintDebugConsole), 48, 51},
+        {"GetRawColorComponents", SlotOf(&IAGSEngine::GetRawColorComponents), 53, 56},
+        {"MakeRawColorPixel", SlotOf(&IAGSEngine::MakeRawColorPixel), 54, 57},
+        {"IsRunningUnderDebugger", SlotOf(&IAGSEngine::IsRunningUnderDebugger), 83, 87},
+        {"ReplaceFontRenderer", SlotOf(&IAGSEngine::ReplaceFontRenderer), 86, 92},
+    };
+    ExpectSlots(slots, sizeof slots / sizeof slots[0]);
+}
+
+TEST(SlotTable, EditorOperations) {
+    const Slot slots[] = {
+        {"RegisterScriptHeader", SlotOf(&IAGSEditor::RegisterScriptHeader), 2, 2},
+        {"UnregisterScriptHeader", SlotOf(&IAGSEditor::UnregisterScriptHeader), 3, 3},
+    };
+    ExpectSlots(slots, sizeof slots / sizeof slots[0]);
+}
+
+TEST(SlotTable, FontRendererOperations) {
+    const Slot slots[] = {
+        {"LoadFromDisk", SlotOf(&IAGSFontRenderer::LoadFromDisk), 0, 0},
+        {"FreeMemory", SlotOf(&IAGSFontRenderer::FreeMemory), 1, 1},
+        {"SupportsExtendedCharacters", SlotOf(&IAGSFontRenderer::SupportsExtendedCharacters), 2, 2},
+        {"GetTextWidth", SlotOf(&IAGSFontRenderer::GetTextWidth), 3, 3},
+        {"GetTextHeight", SlotOf(&IAGSFontRenderer::GetTextHeight), 4, 4},
+        {"RenderText", SlotOf(&IAGSFontRenderer::RenderText), 5, 5},
+        {"AdjustYCoordinateForFont", SlotOf(&IAGSFontRenderer::AdjustYCoordinateForFont), 6, 6},
+        {"EnsureTextValidForFont", SlotOf(&IAGSFontRenderer::EnsureTextValidForFont), 7, 7},
+        // The renderer's own overrides land in the same slots.
+        {"Letterwick::LoadFromDisk", SlotOf(&Letterwick::LoadFromDisk), 0, 0},
+        {"Letterwick::RenderText", SlotOf(&Letterwick::RenderText), 5, 5},
+        {"Letterwick::EnsureTextValidForFont", SlotOf(&Letterwick::EnsureTextValidForFont), 7, 7},
+    };
+    ExpectSlots(slots, sizeof slots / sizeof slots[0]);
+}
+
+// No virtual destructor anywhere: one would add slots the engine does not have.
+static_assert(!std::has_virtual_destructor<IAGSEngine>::value, "engine has no virtual dtor");
+static_assert(!std::has_virtual_destructor<IAGSEditor>::value, "editor has no virtual dtor");
+static_assert(!std::has_virtual_destructor<IAGSFontRenderer>::value, "no virtual dtor");
+static_assert(std::is_final<Letterwick>::value, "nothing may derive from the renderer");
+static_assert(sizeof(IAGSFontRenderer) == sizeof(void*), "the renderer base holds no data");
+
+// offsetof is not defined for classes with a vtable, so the fields' offsets are measured on an
+// object. The engine puts version and pluginId right after the vtable pointer.
+template <typename Interface>
+void ExpectFields(const char* name) {
+    Interface object;
+    const char* base = reinterpret_cast<const char*>(&object);
+    EXPECT_EQ(reinterpret_cast<const char*>(&object.version) - base,
+              static_cast<ptrdiff_t>(sizeof(void*)))
+        << name;
+    EXPECT_EQ(reinterpret_cast<const char*>(&object.pluginId) - base,
+              static_cast<ptrdiff_t>(sizeof(void*) + 4))
+        << name;
+    EXPECT_EQ(sizeof(object.version), 4u) << name;
+    EXPECT_EQ(sizeof(Interface), sizeof(void*) == 8 ? 16u : 12u) << name;
+}
+
+TEST(SlotTable, VersionAndPluginIdFollowTheVtablePointer) {
+    ExpectFields<IAGSEngine>("IAGSEngine");
+    ExpectFields<IAGSEditor>("IAGSEditor");
+}
+
+}  // namespace
