@@ -8,8 +8,8 @@
 #include "host/host_call.h"
 #include "plugin/host_api.h"
 
-#ifndef LW_HOSTCALL
-#define LW_HOSTCALL  // the engine's own header: plain virtual on every platform we build for
+#if defined(LETTERWICK_AGS_HEADER)
+#error "the stand-in host is built on plugin/host_api.h's own declarations only"
 #endif
 
 namespace host {
