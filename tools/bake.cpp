@@ -206,6 +206,25 @@ struct FontMetrics {
     int32_t pageHeight;
 };
 
+// The engine sizes boxes of text by lineHeight, so the line is made to hold every glyph:
+// accents above the ascender lower the base line, tails below the line lengthen it.
+void FitLineToGlyphs(std::vector<BakedGlyph>& glyphs, FontMetrics* font) {
+    int32_t highest = 0;
+    for (const BakedGlyph& glyph : glyphs) {
+        if (glyph.bitmapHeight > 0) highest = std::min(highest, glyph.yoffset);
+    }
+    const int32_t lower = -highest;
+    font->base += lower;
+    int32_t deepest = font->lineHeight + lower;
+    for (BakedGlyph& glyph : glyphs) {
+        glyph.yoffset += lower;
+        if (glyph.bitmapHeight > 0) {
+            deepest = std::max(deepest, glyph.yoffset + glyph.bitmapHeight);
+        }
+    }
+    font->lineHeight = deepest;
+}
+
 void WriteDescriptor(const std::filesystem::path& path, const FontMetrics& font,
                      const std::vector<std::string>& pageNames,
                      const std::vector<BakedGlyph>& glyphs, const std::vector<PackedRect>& rects,
@@ -290,8 +309,9 @@ int RunBake(int argc, char** argv) {
     font.pageWidth = pageWidth;
     font.pageHeight = pageHeight;
 
-    const std::vector<BakedGlyph> glyphs = RenderGlyphs(face, codePoints, mono, font.base);
+    std::vector<BakedGlyph> glyphs = RenderGlyphs(face, codePoints, mono, font.base);
     if (glyphs.empty()) throw ToolError("the font " + fontPath + " has none of the characters");
+    FitLineToGlyphs(glyphs, &font);
     const std::vector<KerningPair> kerning = ReadKerning(face, glyphs);
 
     std::vector<PackedRect> rects(glyphs.size());

@@ -1,3 +1,90 @@
+// letterwick check: explains what the plug-in will do with a font, line by line.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "font/loaded_font.h"
+#include "tools/command_line.h"
 #include "tools/commands.h"
+#include "tools/descriptor_lines.h"
+#include "tools/findings.h"
+#include "tools/font_inspection.h"
 #include "tools/tool_error.h"
-int RunCheck(int, char**) { throw ToolError("not yet"); }
+
+namespace {
+
+const char kCheckHelp[] =
+    "usage: letterwick check FONT.fnt [--json]\n"
+    "\n"
+    "Reads FONT as the AGSLetterwick plug-in will and explains, line by line, where it will\n"
+    "draw otherwise than the font's author meant: lines and keys it passes over, counts,\n"
+    "page files it cannot find or decode, glyphs outside their pages, duplicates, quoted\n"
+    "numbers, pages that make every glyph a solid box, and ids that need UTF-8 texts.\n"
+    "Run it from the game's folder: page files are looked up as the plug-in looks them up,\n"
+    "first from the current folder, then beside the descriptor.\n"
+    "\n"
+    "  --json   print the findings as a JSON list of objects with severity (\"changes\" or\n"
+    "           \"note\"), code, line, lines and message\n"
+    "\n"
+    "Exit status: 0 when the font draws as meant (notes only), 1 when some finding changes\n"
+    "what is drawn, 2 when the font cannot be read.\n";
+
+std::string ReadWholeFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw ToolError(path + " is a folder, not a font descriptor");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ToolError("cannot open " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw ToolError("cannot read " + path);
+    return bytes.str();
+}
+
+}  // namespace
+
+int RunCheck(int argc, char** argv) {
+    const CommandLine line(argc, argv, {}, {"--json", "--help", "-h"});
+    if (line.Has("--help") || line.Has("-h")) {
+        std::fputs(kCheckHelp, stdout);
+        return kExitOk;
+    }
+    if (line.Positional().size() != 1) throw ToolError("check takes one font file (see --help)");
+    const std::string path = line.Positional()[0];
+
+    const std::string bytes = ReadWholeFile(path);
+    LoadedFont font;
+    font.Load(path.c_str());
+    if (!font.descriptor) throw ToolError("the plug-in cannot read " + path);
+
+    Findings findings;
+    const DescriptorLines lines = ScanDescriptorLines(bytes, findings);
+    InspectFont(font, path, lines, findings);
+
+    if (line.Has("--json")) {
+        PrintFindingsJson(stdout, findings);
+    } else {
+        std::printf("%s: the plug-in reads %s\n", path.c_str(), DescribeFont(font, lines).c_str());
+        PrintFindingsText(stdout, path, findings);
+        size_t changes = 0;
+        for (const Finding& finding : findings.all()) {
+            changes += finding.severity == Severity::kChanges;
+        }
+        const size_t notes = findings.all().size() - changes;
+        if (changes == 0) {
+            std::printf(
+                "%s: draws as meant%s\n", path.c_str(),
+                notes == 0
+                    ? ""
+                    : (" (" + std::to_string(notes) + (notes == 1 ? " note)" : " notes)")).c_str());
+        } else {
+            std::printf("%s: %zu finding%s change what is drawn, %zu note%s\n", path.c_str(),
+                        changes, changes == 1 ? "" : "s", notes, notes == 1 ? "" : "s");
+        }
+    }
+    return findings.ChangesDrawing() ? kExitFindings : kExitOk;
+}

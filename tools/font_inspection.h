@@ -1,0 +1,18 @@
+// The font half of `letterwick check`: looks at the font the plug-in's own loader built (its
+// pages, its glyph and kerning indexes) and reports what will draw otherwise than meant.
+#pragma once
+
+#include <string>
+
+#include "font/loaded_font.h"
+#include "tools/descriptor_lines.h"
+#include "tools/findings.h"
+
+// `descriptorPath` is the name the font was loaded by (the plug-in's base path is empty);
+// `lines` says which line filled which table entry.
+void InspectFont(const LoadedFont& font, const std::string& descriptorPath,
+                 const DescriptorLines& lines, Findings& findings);
+
+// One line about what the plug-in holds: glyphs and kerning pairs given by lines, lineHeight,
+// pages.
+std::string DescribeFont(const LoadedFont& font, const DescriptorLines& lines);
