@@ -11,7 +11,7 @@ namespace testing_support {
 // A new empty folder that becomes the working folder for the object's life, as a game's folder
 // is for the engine: the plug-in resolves font names against it. Removed afterwards.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -19,7 +19,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

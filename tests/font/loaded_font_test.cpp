@@ -1,0 +1,232 @@
+#include "font/loaded_font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+
+using testing_support::Page;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+using testing_support::WritePng;
+
+namespace {
+
+std::string Descriptor(const std::string& pageLines, int pages = 1) {
+    return "info face=\"Test\" size=16\n"
+           "common lineHeight=16 base=12 scaleW=8 scaleH=8 pages=" +
+           std::to_string(pages) + "\n" + pageLines +
+           "chars count=1\n"
+           "char id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 xadvance=3 page=0 chnl=15\n";
+}
+
+// A page whose width tells which file was decoded.
+void WritePage(const std::string& path, int width) { WritePng(path, Page(width, 2, 1)); }
+
+struct PageLookupCase {
+    const char* what;
+    const char* basePath;
+    const char* descriptorPath;  // where the descriptor is written, relative to the scratch dir
+    const char* file;            // the name SetBMFont is given
+    const char* pageValue;       // the page line's file value, as written
+    std::vector<std::pair<const char*, int>> pagesOnDisk;  // path, width
+    int decodedWidth;                                      // 0: no pixels
+};
+
+class PageLookup : public ::testing::TestWithParam<PageLookupCase> {};
+
+TEST_P(PageLookup, FindsThePageWhereTheEngineLooks) {
+    const PageLookupCase& c = GetParam();
+    ScratchDir scratch;
+    WriteFile(c.descriptorPath, Descriptor(std::string("page id=0 file=") + c.pageValue + "\n"));
+    for (const auto& page : c.pagesOnDisk) WritePage(page.first, page.second);
+
+    LoadedFont font;
+    font.basePath = c.basePath;
+    font.Load(c.file);
+    ASSERT_NE(font.descriptor, nullptr);
+    ASSERT_EQ(font.pageImages.size(), 1u);
+    const PageImage& image = font.pageImages[0];
+    if (c.decodedWidth == 0) {
+        EXPECT_EQ(image.pixels, nullptr);
+    } else {
+        ASSERT_NE(image.pixels, nullptr);
+        EXPECT_EQ(image.width, c.decodedWidth);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadedFont, PageLookup,
+    ::testing::Values(
+        PageLookupCase{"under the debugger's folder",
+                       "Compiled/",
+                       "Compiled/title.fnt",
+                       "title.fnt",
+                       "\"title_0.png\"",
+                       {{"Compiled/title_0.png", 3}},
+                       3},
+        PageLookupCase{"base path before the descriptor's folder",
+                       "",
+                       "fonts/title.fnt",
+                       "fonts/title.fnt",
+                       "\"title_0.png\"",
+                       {{"title_0.png", 3}, {"fonts/title_0.png", 5}},
+                       3},
+        PageLookupCase{"beside the descriptor when the base path has none",
+                       "",
+                       "fonts/title.fnt",
+                       "fonts/title.fnt",
+                       "\"title_0.png\"",
+                       {{"fonts/title_0.png", 5}},
+                       5},
+        PageLookupCase{"unquoted name used as it stands",
+                       "",
+                       "title.fnt",
+                       "title.fnt",
+                       "title_0.png",
+                       {{"title_0.png", 3}, {"itle_0.pn", 4}},
+                       3},
+        PageLookupCase{"two quotes alone name no file",
+                       "",
+                       "title.fnt",
+                       "title.fnt",
+                       "\"\"",
+                       {{"title_0.png", 3}},
+                       0},
+        PageLookupCase{
+            "a page file that is missing", "", "title.fnt", "title.fnt", "\"gone.png\"", {}, 0}),
+    [](const ::testing::TestParamInfo<PageLookupCase>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+TEST(LoadedFont, PageWithoutFileKeyHasNoImage) {
+    ScratchDir scratch;
+    WriteFile("title.fnt", Descriptor("page id=0\n"));
+    LoadedFont font;
+    font.Load("title.fnt");
+    ASSERT_NE(font.descriptor, nullptr);
+    ASSERT_EQ(font.pageImages.size(), 1u);
+    EXPECT_EQ(font.pageImages[0].pixels, nullptr);
+}
+
+TEST(LoadedFont, MissingPagesKeepTheirPositions) {
+    ScratchDir scratch;
+    // Three pages declared: the second file is missing, the third has no page line.
+    WriteFile("title.fnt", Descriptor("page id=0 file=\"a.png\"\npage id=1 file=\"b.png\"\n", 3));
+    WritePage("a.png", 3);
+    LoadedFont font;
+    font.Load("title.fnt");
+    ASSERT_NE(font.descriptor, nullptr);  // missing pages do not fail the load
+    ASSERT_EQ(font.pageImages.size(), 3u);
+    EXPECT_NE(font.pageImages[0].pixels, nullptr);
+    EXPECT_EQ(font.pageImages[1].pixels, nullptr);
+    EXPECT_EQ(font.pageImages[2].pixels, nullptr);
+    EXPECT_EQ(font.glyphIndex.size(), 1u);
+}
+
+TEST(LoadedFont, PageKeepsItsFileChannelCount) {
+    ScratchDir scratch;
+    WriteFile("title.fnt",
+              Descriptor("page id=0 file=\"grey.png\"\npage id=1 file=\"rgba.png\"\n", 2));
+    WritePng("grey.png", Page(4, 4, 1));
+    WritePng("rgba.png", Page(4, 4, 4));
+    LoadedFont font;
+    font.Load("title.fnt");
+    ASSERT_EQ(font.pageImages.size(), 2u);
+    EXPECT_EQ(font.pageImages[0].channels, 1);
+    EXPECT_EQ(font.pageImages[1].channels, 4);
+    EXPECT_EQ(font.pageImages[1].width, 4);
+    EXPECT_EQ(font.pageImages[1].height, 4);
+}
+
+TEST(LoadedFont, IndexesFollowDescriptorOrder) {
+    ScratchDir scratch;
+    WriteFile("title.fnt",
+              "common lineHeight=10 pages=0\n"
+              "chars count=3\n"
+              "char id=65 xadvance=1\n"
+              "char id=66 xadvance=2\n"
+              "char id=65 xadvance=3\n"
+              "kernings count=4\n"
+              "kerning first=65 second=86 amount=-1\n"
+              "kerning first=66 second=86 amount=-9\n"
+              "kerning first=65 second=87 amount=-2\n"
+              "kerning first=65 second=86 amount=-3\n");
+    LoadedFont font;
+    font.Load("title.fnt");
+    ASSERT_NE(font.descriptor, nullptr);
+    EXPECT_TRUE(font.pageImages.empty());
+
+    // Of equal ids the last one wins.
+    ASSERT_EQ(font.glyphIndex.size(), 2u);
+    EXPECT_EQ(font.glyphIndex.at(65)->xadvance, 3);
+    EXPECT_EQ(font.glyphIndex.at(65), &font.descriptor->charTable[2]);  // points into the table
+
+    std::vector<int32_t> amounts;
+    auto range = font.kerningIndex.equal_range(65);
+    for (auto pair = range.first; pair != range.second; ++pair) {
+        amounts.push_back(pair->second->amount);
+    }
+    EXPECT_EQ(amounts, (std::vector<int32_t>{-1, -2, -3}));
+}
+
+TEST(LoadedFont, MissingDescriptorLeavesTheFontEmpty) {
+    ScratchDir scratch;
+    LoadedFont font;
+    font.Load("missing.fnt");
+    EXPECT_EQ(font.descriptor, nullptr);
+    EXPECT_TRUE(font.pageImages.empty());
+    EXPECT_TRUE(font.glyphIndex.empty());
+    EXPECT_TRUE(font.kerningIndex.empty());
+}
+
+// Every real font decodes every page it names (one declares a second page it has no line for). The
+// base path is the font's folder, as if the game kept the font in its own folder.
+TEST(LoadedFont, CorpusFontsDecodeEveryPage) {
+    const std::vector<std::pair<std::string, std::string>> fonts = {
+        {"cocos-arial-unicode-26", "arial-unicode-26.fnt"},
+        {"cocos-din", "din.fnt"},
+        {"cocos-futura-48", "futura-48.fnt"},
+        {"fontbm-test0", "test0.fnt"},
+        {"gdx-arial-15", "arial-15.fnt"},
+        {"gdx-droid-sans", "default.fnt"},
+        {"gdx-multipage", "multipagefont.fnt"},
+        {"gdx-utf-font", "utf-font.fnt"},
+        {"heaps-el-messiri", "bmfont_text.fnt"},
+        {"heaps-hiero-sdf", "sdf_font.fnt"},
+        {"heaps-littera", "littera_text.fnt"},
+        {"melon-minogram", "minogram.fnt"},
+        {"mgext-cute-dino", "test-font-text.fnt"},
+        {"pixi-bmglyph", "bmtxt-test.txt"},
+        {"pixi-font-text", "font-text.fnt"},
+        {"raylib-dejavu", "dejavu.fnt"},
+        {"raylib-noto-cjk", "noto_cjk.fnt"},
+        {"raylib-pixantiqua", "pixantiqua.fnt"},
+        {"raylib-symbola", "symbola.fnt"},
+        {"skins-commodore64", "commodore-64.fnt"},
+        {"skins-holo-roboto-thin", "Roboto-Thin-xhdpi.fnt"},
+        {"skins-orange-font-export", "font-export.fnt"},
+    };
+    for (const auto& [folder, file] : fonts) {
+        SCOPED_TRACE(folder);
+        LoadedFont font;
+        font.basePath = std::string(LETTERWICK_CORPUS_DIR) + "/" + folder + "/";
+        font.Load(file.c_str());
+        ASSERT_NE(font.descriptor, nullptr);
+        ASSERT_GT(font.descriptor->pages, 0);
+        ASSERT_EQ(font.pageImages.size(), size_t(font.descriptor->pages));
+        for (size_t page = 0; page < font.pageImages.size(); ++page) {
+            if (font.descriptor->pageTable[page].file == nullptr) continue;
+            EXPECT_NE(font.pageImages[page].pixels, nullptr) << "page " << page;
+        }
+        EXPECT_FALSE(font.glyphIndex.empty());
+    }
+}
+
+}  // namespace
