@@ -1,6 +1,8 @@
 #include "host/bitmap.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace host {
 
@@ -36,8 +38,15 @@ Bitmap::Bitmap(int width, int height, int depth)
       rowBytes_(static_cast<size_t>(width_) * static_cast<size_t>(pixelBytes_)),
       stride_(kGuard + rowBytes_ + kPadding + kGuard),
       magic_(kMagic) {
-    // One block more than there are rows: the last guard region stands after every row.
-    storage_.resize(stride_ * static_cast<size_t>(height_) + kGuard);
+    // Absurd sizes fail as any allocation would, before the size product can wrap.
+    const uint64_t stride =
+        2 * kGuard + kPadding + static_cast<uint64_t>(width_) * static_cast<uint64_t>(pixelBytes_);
+    const size_t rowCount = static_cast<size_t>(height_);
+    if (stride > SIZE_MAX || (rowCount != 0 && stride_ > (SIZE_MAX - kGuard) / rowCount)) {
+        throw std::bad_alloc();
+    }
+    // The trailing guard region stands after the row lying last in memory.
+    storage_.resize(stride_ * rowCount + kGuard);
     for (size_t offset = 0; offset < storage_.size(); ++offset) {
         storage_[offset] = IsPixelByte(offset) ? 0 : GuardByte(offset);
     }
