@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -88,7 +90,7 @@ TEST(Bitmap, GuardsSeeAByteWrittenAroundAnyRow) {
     }
 }
 
-TEST(Bitmap, EmptyBitmapsHoldNoRows) {
+TEST(Bitmap, EmptyBitmapsHoldNoRowsAndAbsurdOnesAreRefused) {
     for (int size : {0, -3}) {
         host::Bitmap bitmap(size, size, 32);
         EXPECT_EQ(bitmap.width(), 0);
@@ -99,6 +101,7 @@ TEST(Bitmap, EmptyBitmapsHoldNoRows) {
     host::Bitmap noColumns(0, 2, 16);
     EXPECT_NE(noColumns.rows()[0], noColumns.rows()[1]);
     EXPECT_TRUE(noColumns.GuardsIntact());
+    EXPECT_THROW(host::Bitmap(INT_MAX, INT_MAX, 32), std::bad_alloc);
 }
 
 }  // namespace

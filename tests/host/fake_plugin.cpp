@@ -5,14 +5,18 @@
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+// Declared, never defined: the entry points carry the host's exact types.
+class IAGSEditor;
+class IAGSEngine;
+
 #if defined(WITH_PLUGIN_V2)
 FAKE_EXPORT int AGS_PluginV2() { return 1; }
 #endif
 
 #if defined(WITH_ENGINE_STARTUP)
-FAKE_EXPORT void AGS_EngineStartup(void*) {}
+FAKE_EXPORT void AGS_EngineStartup(IAGSEngine*) {}
 #endif
 
 #if defined(WITH_FAILING_EDITOR)
-FAKE_EXPORT int AGS_EditorStartup(void*) { return 1; }
+FAKE_EXPORT int AGS_EditorStartup(IAGSEditor*) { return 1; }
 #endif
