@@ -79,6 +79,16 @@ TEST(EntryPoints, EditorGameDataIsNeitherWrittenNorRead) {
     library->AGS_EditorLoadGame(nullptr, 0);
 }
 
+#if !defined(_WIN32)
+TEST(EntryPoints, AboutBoxGoesToStandardErrorWithoutADesktop) {
+    std::unique_ptr<host::PluginLibrary> library = OpenPlugin();
+    ASSERT_NE(library, nullptr);
+    ::testing::internal::CaptureStderr();
+    library->AGS_EditorProperties(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "About: AGSLetterwick v0.1 By ollenbray\n");
+}
+#endif
+
 TEST(EntryPoints, EngineEventsAnswerZero) {
     std::unique_ptr<host::PluginLibrary> library = OpenPlugin();
     ASSERT_NE(library, nullptr);
