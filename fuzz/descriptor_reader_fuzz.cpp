@@ -1,0 +1,87 @@
+// The descriptor reader on arbitrary bytes: once as a file through load_font_descriptor, and
+// once line by line through parse_descriptor_line, each line in a heap buffer of exactly its
+// own size so that a read past its end is caught.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "descriptor/descriptor_reader.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+// Reads every entry that the record's counts promise, the way the loaded font does: a count
+// beyond its table is a read outside it. No table may hold more entries than lines of the file
+// could have filled (an entry line takes at least four bytes).
+void CheckRecord(const FontDescriptor& descriptor, size_t fileSize) {
+    const int64_t most = static_cast<int64_t>(fileSize / 4);
+    fuzz::Check(descriptor.pages <= most && descriptor.charsCount <= most &&
+                    descriptor.kerningsCount <= most,
+                "a table larger than the file could fill");
+    fuzz::Check(descriptor.pages <= 0 || descriptor.pageTable != nullptr, "pages without a table");
+    fuzz::Check(descriptor.charsCount <= 0 || descriptor.charTable != nullptr,
+                "chars without a table");
+    fuzz::Check(descriptor.kerningsCount <= 0 || descriptor.kerningTable != nullptr,
+                "kernings without a table");
+
+    volatile int64_t sink = 0;
+    for (int32_t i = 0; i < descriptor.pages; ++i) {
+        const PageEntry& page = descriptor.pageTable[i];
+        sink = sink + page.id;
+        if (page.file != nullptr) {
+            const size_t length = std::strlen(page.file);
+            fuzz::Check(length <= 511, "a file name longer than a value can be");
+            sink = sink + static_cast<int64_t>(length);
+        }
+    }
+    for (int32_t i = 0; i < descriptor.charsCount; ++i) {
+        const CharEntry& glyph = descriptor.charTable[i];
+        sink = sink + glyph.id + glyph.x + glyph.width + glyph.page + glyph.chnl;
+    }
+    for (int32_t i = 0; i < descriptor.kerningsCount; ++i) {
+        const KerningEntry& pair = descriptor.kerningTable[i];
+        sink = sink + pair.first + pair.second + pair.amount;
+    }
+}
+
+void ReadAsFile(const uint8_t* data, size_t size) {
+    fuzz::WriteBytes("descriptor.fnt", data, size);
+    FontDescriptor* descriptor = load_font_descriptor("descriptor.fnt");
+    fuzz::Check(descriptor != nullptr, "a file that opens yields no record");
+    CheckRecord(*descriptor, size);
+    free_font_descriptor(descriptor);
+}
+
+// Lines as the input cuts them at LF, each with its LF; what follows a NUL inside a line is
+// past the line's end for parse_descriptor_line.
+void ReadLineByLine(const uint8_t* data, size_t size) {
+    fuzz::WriteBytes("empty.fnt", nullptr, 0);
+    FontDescriptor* descriptor = load_font_descriptor("empty.fnt");
+    fuzz::Check(descriptor != nullptr, "an empty file yields no record");
+    size_t start = 0;
+    while (start < size) {
+        const void* lineFeed = std::memchr(data + start, '\n', size - start);
+        const size_t end =
+            lineFeed != nullptr ? size_t(static_cast<const uint8_t*>(lineFeed) - data) + 1 : size;
+        const size_t length = end - start;
+        std::unique_ptr<char[]> line(new char[length + 1]);
+        std::memcpy(line.get(), data + start, length);
+        line[length] = '\0';
+        // As the file reader tells it: how much is still to come bounds the tables.
+        descriptor->bytesLeft = static_cast<int64_t>(size - end);
+        parse_descriptor_line(descriptor, line.get());
+        start = end;
+    }
+    CheckRecord(*descriptor, size);
+    free_font_descriptor(descriptor);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::EnterWorkFolder();
+    ReadAsFile(data, size);
+    ReadLineByLine(data, size);
+    return 0;
+}

@@ -1,0 +1,218 @@
+// The whole road of one font: a descriptor and a page image made from the input are loaded
+// through Letterwick::LoadFont with the stand-in engine, then texts from the input are
+// measured and drawn into bitmaps of every depth, at a position, size and colour from the input.
+//
+// Input: a 20-byte header, then the descriptor and the page as pieces with their length in
+// front, then the texts, each ended by a NUL.
+//   byte 0     bit 0-1  page: 0 the page bytes are a file as they stand (PNG or not),
+//                       1 they are the pixels of a PNG written here, 2 and 3 no page file
+//              bit 2    the game runs under the debugger: files go under Compiled/
+//              bit 3    the font lies in fonts/, its page beside it
+//              bit 4    a failed load under the same number follows the first load
+//   byte 1-3   width, height and channels of a written PNG
+//   byte 4-7   font number
+//   byte 8-15  x and y
+//   byte 16-17 bitmap width and height
+//   byte 18-19 colour (the two low bytes; the high ones repeat them)
+#include <utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "host/bitmap.h"
+#include "host/engine.h"
+#include "plugin/letterwick.h"
+
+namespace {
+
+constexpr int kDepths[] = {8, 15, 16, 24, 32, 12};
+constexpr uint32_t kBackground = 0x5A5A5A5Au;
+
+struct Setup {
+    int pageMode;
+    bool underDebugger;
+    bool inFolder;
+    bool failedReload;
+    int pageWidth;
+    int pageHeight;
+    int pageChannels;
+    int32_t fontNumber;
+    int32_t x;
+    int32_t y;
+    int bitmapWidth;
+    int bitmapHeight;
+    int32_t colour;
+};
+
+Setup ReadSetup(fuzz::ByteReader* input) {
+    Setup setup;
+    const uint8_t flags = input->Byte();
+    setup.pageMode = flags & 3;
+    setup.underDebugger = (flags & 4) != 0;
+    setup.inFolder = (flags & 8) != 0;
+    setup.failedReload = (flags & 16) != 0;
+    setup.pageWidth = 1 + input->Byte() % 64;
+    setup.pageHeight = 1 + input->Byte() % 64;
+    setup.pageChannels = 1 + input->Byte() % 4;
+    setup.fontNumber = input->Int32();
+    setup.x = input->Int32();
+    setup.y = input->Int32();
+    setup.bitmapWidth = input->Byte() % 40;
+    setup.bitmapHeight = input->Byte() % 40;
+    const uint32_t low = input->Byte();
+    const uint32_t high = input->Byte();
+    setup.colour = static_cast<int32_t>((high << 24) | (low << 16) | (high << 8) | low);
+    return setup;
+}
+
+// The page's pixels: the input's bytes over and over, or a checkerboard of full and empty
+// coverage when it gave none.
+std::vector<uint8_t> PagePixels(const Setup& setup, const std::string& bytes) {
+    std::vector<uint8_t> pixels(size_t(setup.pageWidth) * size_t(setup.pageHeight) *
+                                size_t(setup.pageChannels));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = bytes.empty() ? uint8_t((i / size_t(setup.pageChannels)) % 2 ? 255 : 0)
+                                  : uint8_t(bytes[i % bytes.size()]);
+    }
+    return pixels;
+}
+
+void WriteFont(const Setup& setup, const std::string& descriptor, const std::string& page) {
+    std::error_code ignored;
+    std::filesystem::remove_all("Compiled", ignored);
+    std::filesystem::remove_all("fonts", ignored);
+    std::filesystem::remove("road.fnt", ignored);
+    std::filesystem::remove("road_0.png", ignored);
+
+    const std::string folder =
+        std::string(setup.underDebugger ? "Compiled/" : "") + (setup.inFolder ? "fonts/" : "");
+    fuzz::WriteBytes(folder + "road.fnt", reinterpret_cast<const uint8_t*>(descriptor.data()),
+                     descriptor.size());
+    const std::string pagePath = folder + "road_0.png";
+    if (setup.pageMode == 0) {
+        fuzz::WriteBytes(pagePath, reinterpret_cast<const uint8_t*>(page.data()), page.size());
+    } else if (setup.pageMode == 1) {
+        const std::vector<uint8_t> pixels = PagePixels(setup, page);
+        fuzz::WritePng(pagePath, setup.pageWidth, setup.pageHeight, setup.pageChannels,
+                       pixels.data());
+    }
+}
+
+uint32_t LowBytes(uint32_t value, int bytes) {
+    return bytes >= 4 ? value : value & ((1u << (8 * bytes)) - 1);
+}
+
+// Every pixel holds the background, or, where drawing is allowed, the text's colour.
+bool OnlyBackgroundOr(const host::Bitmap& bitmap, bool drawingAllowed, uint32_t colour) {
+    const uint32_t background = LowBytes(kBackground, bitmap.pixelBytes());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const uint32_t pixel = bitmap.Pixel(x, y);
+            if (pixel != background && !(drawingAllowed && pixel == colour)) return false;
+        }
+    }
+    return true;
+}
+
+// The pixel a text in this colour is drawn with: at 8 bits the colour is the palette index
+// itself, elsewhere the engine's raw pixel, cut to the pixel's size.
+uint32_t ExpectedPixel(host::StandInEngine& engine, int depth, int32_t colour, int bytes) {
+    if (depth == 8) return LowBytes(static_cast<uint32_t>(colour), 1);
+    int32 red = 0, green = 0, blue = 0, alpha = 0;
+    engine.GetRawColorComponents(depth, colour, &red, &green, &blue, &alpha);
+    const int pixel = engine.MakeRawColorPixel(depth, red, green, blue, alpha);
+    return LowBytes(static_cast<uint32_t>(pixel), bytes);
+}
+
+void DrawEverywhere(Letterwick& renderer, host::StandInEngine& engine, const Setup& setup,
+                    const char* text, int32_t fontNumber) {
+    const bool valid = utf8::is_valid(text, text + std::strlen(text));
+    const bool loaded = renderer.FindFont(fontNumber) != nullptr;
+    for (int depth : kDepths) {
+        host::Bitmap bitmap(setup.bitmapWidth, setup.bitmapHeight, depth);
+        bitmap.Fill(kBackground);
+        engine.calls.clear();
+        renderer.RenderText(text, fontNumber, bitmap.handle(), setup.x, setup.y, setup.colour);
+        fuzz::Check(bitmap.GuardsIntact(), "RenderText wrote outside the bitmap's rows");
+        fuzz::Check(engine.unreleasedSurfaces() == 0 && engine.strayReleases == 0,
+                    "a surface not released exactly once");
+        fuzz::Check(engine.calls.size() == (valid ? 5u : 0u), "host calls for the text's kind");
+        const bool drawingAllowed = valid && loaded && depth != 12;
+        const uint32_t colour = ExpectedPixel(engine, depth, setup.colour, bitmap.pixelBytes());
+        fuzz::Check(OnlyBackgroundOr(bitmap, drawingAllowed, colour),
+                    drawingAllowed ? "drew a pixel in another colour"
+                                   : "drew with an invalid text, no font or an odd depth");
+    }
+}
+
+void Measure(Letterwick& renderer, const char* text, int32_t fontNumber) {
+    const bool valid = utf8::is_valid(text, text + std::strlen(text));
+    const int width = renderer.GetTextWidth(text, fontNumber);
+    if (!valid || renderer.FindFont(fontNumber) == nullptr) {
+        fuzz::Check(width == 0, "a width for an invalid text or a missing font");
+    }
+    renderer.GetTextHeight(text, fontNumber);
+    // The engine asks for the width of every growing prefix while it wraps a line.
+    const size_t length = std::min<size_t>(std::strlen(text), 64);
+    for (size_t end = 1; end <= length; ++end) {
+        const std::string prefix(text, end);
+        renderer.GetTextWidth(prefix.c_str(), fontNumber);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::EnterWorkFolder();
+    fuzz::ByteReader input(data, size);
+    const Setup setup = ReadSetup(&input);
+    const std::string descriptor = input.SizedPiece();
+    const std::string page = input.SizedPiece();
+    const std::string texts = input.Rest();
+    WriteFont(setup, descriptor, page);
+
+    host::StandInEngine engine;
+    engine.underDebugger = setup.underDebugger;
+    Letterwick renderer;
+    renderer.engine = &engine;
+    const std::string file = setup.inFolder ? "fonts/road.fnt" : "road.fnt";
+    renderer.LoadFont(file.c_str(), setup.fontNumber);
+    const bool loaded = renderer.FindFont(setup.fontNumber) != nullptr;
+    fuzz::Check(loaded == (engine.RendererFor(setup.fontNumber) == &renderer),
+                "stored and installed disagree");
+    fuzz::Check(!engine.console.empty() && engine.console[0].rfind("Loading ", 0) == 0,
+                "no Loading line");
+    if (setup.failedReload) {
+        const int height = renderer.GetTextHeight("", setup.fontNumber);
+        renderer.LoadFont("missing.fnt", setup.fontNumber);
+        fuzz::Check(renderer.GetTextHeight("", setup.fontNumber) == height,
+                    "a failed load changed the stored font");
+    }
+
+    // Texts are the NUL-ended pieces of the rest, each in a buffer of exactly its size.
+    size_t start = 0;
+    for (int count = 0; start <= texts.size() && count < 8; ++count) {
+        size_t end = texts.find('\0', start);
+        if (end == std::string::npos) end = texts.size();
+        const size_t length = end - start;
+        std::unique_ptr<char[]> text(new char[length + 1]);
+        std::memcpy(text.get(), texts.data() + start, length);
+        text[length] = '\0';
+        Measure(renderer, text.get(), setup.fontNumber);
+        DrawEverywhere(renderer, engine, setup, text.get(), setup.fontNumber);
+        // A number with no font: nothing to measure, nothing drawn, still no fault.
+        DrawEverywhere(renderer, engine, setup, text.get(), setup.fontNumber ^ 1);
+        start = end + 1;
+    }
+
+    renderer.FreeMemory(setup.fontNumber);
+    fuzz::Check(renderer.GetTextWidth("A", setup.fontNumber) == 0, "a width after FreeMemory");
+    return 0;
+}

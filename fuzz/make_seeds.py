@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Seeds come from the real fonts (../shared/corpus beside the project, or the folder given as the
+first argument) and from small fixtures written here. Run it again after changing a target's
+input layout; the files it writes are committed.
+"""
+import os
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "shared", "corpus")
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def real_fonts():
+    """(name, descriptor bytes, [page file paths]) for every text descriptor of the corpus."""
+    fonts = []
+    for folder in sorted(os.listdir(CORPUS)):
+        path = os.path.join(CORPUS, folder)
+        if not os.path.isdir(path):
+            continue
+        for file in sorted(os.listdir(path)):
+            if file.endswith(".fnt") or file.endswith(".txt"):
+                with open(os.path.join(path, file), "rb") as f:
+                    data = f.read()
+                if data.lstrip().startswith(b"info") or b"\nchar " in data:
+                    pages = sorted(os.path.join(path, p) for p in os.listdir(path)
+                                   if p.endswith(".png"))
+                    fonts.append((folder, data, pages))
+    return fonts
+
+
+def png(width, height, colour_type, bit_depth, rows, palette=None, interlace=0):
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    raw = b"".join(b"\0" + row for row in rows)
+    data = b"\x89PNG\r\n\x1a\n"
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, colour_type, 0, 0,
+                                       interlace))
+    if palette is not None:
+        data += chunk(b"PLTE", palette)
+    data += chunk(b"IDAT", zlib.compress(raw))
+    data += chunk(b"IEND", b"")
+    return data
+
+
+def checker_rows(width, height, bytes_per_pixel):
+    rows = []
+    for y in range(height):
+        row = b""
+        for x in range(width):
+            on = (x // 2 + y // 2) % 2
+            row += (b"\xff" if on else b"\x00") * bytes_per_pixel
+        rows.append(row)
+    return rows
+
+
+def fixture_pages():
+    pages = {
+        "grey8": png(16, 16, 0, 8, checker_rows(16, 16, 1)),
+        "grey_alpha": png(16, 16, 4, 8, checker_rows(16, 16, 2)),
+        "rgb": png(16, 16, 2, 8, checker_rows(16, 16, 3)),
+        "rgba": png(16, 16, 6, 8, checker_rows(16, 16, 4)),
+        "paletted": png(16, 16, 3, 8, checker_rows(16, 16, 1),
+                        palette=bytes(range(256)) * 3),
+        "rgba16": png(8, 8, 6, 16, checker_rows(8, 8, 8)),
+        "grey16": png(8, 8, 0, 16, checker_rows(8, 8, 2)),
+        "grey1bit": png(16, 4, 0, 1, [b"\xaa\x55"] * 4),
+        "interlaced": png(16, 16, 6, 8, checker_rows(16, 16, 4), interlace=1),
+        "zero_size": png(0, 0, 0, 8, []),
+    }
+    good = pages["rgba"]
+    pages["truncated"] = good[: len(good) // 2]
+    pages["bad_crc"] = good[:40] + bytes([good[40] ^ 0xFF]) + good[41:]
+    pages["huge_header"] = png(60000, 60000, 6, 8, [])
+    pages["not_an_image"] = b"GIF89a\x01\x00\x01\x00" + b"\x00" * 20
+    return pages
+
+
+SMALL_FONT = (b'info face="Small" size=16 padding=1,2,3,4 spacing=1,1\n'
+              b"common lineHeight=16 base=12 scaleW=16 scaleH=16 pages=1\n"
+              b'page id=0 file="road_0.png"\n'
+              b"chars count=4\n"
+              b"char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n"
+              b"char id=86 x=8 y=0 width=8 height=8 xoffset=-1 yoffset=2 xadvance=8 page=0\n"
+              b"char id=233 x=4 y=8 width=12 height=12 xoffset=1 yoffset=-3 xadvance=13 page=0\n"
+              b"char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0\n"
+              b"kernings count=2\n"
+              b"kerning first=65 second=86 amount=-2\n"
+              b"kerning first=0 second=65 amount=1\n")
+
+DESCRIPTOR_FIXTURES = {
+    "small": SMALL_FONT,
+    "crlf": SMALL_FONT.replace(b"\n", b"\r\n"),
+    "no_last_line_end": SMALL_FONT.rstrip(b"\n"),
+    "quoted_face": b'info face="A = B  C" size=12 bold=1\ncommon lineHeight=9 pages=0\n',
+    "counts_extreme": (b"common pages=2147483647\nchars count=99999999999\n"
+                       b"kernings count=-1\nchar id=65 width=3 xadvance=4\n"),
+    "entry_before_count": b"char id=65 width=3\npage id=0 file=x\nkerning first=1\n",
+    "page_after_chars": (b"common pages=3\nchars count=2\nchar id=1\nchar id=2\n"
+                         b'page id=0 file="late.png"\n'),
+    "long_line": b"char id=65 " + b"x" * 1100 + b" width=9 char id=66\n",
+    "long_value": b'page id=0 file="' + b"v" * 600 + b'"\n',
+    "padding_ten": b"info padding=1,2,3,4,5,6,7,8,9,10 spacing=1,,2,3,\n",
+    "nul_inside": b"char id=65\0 width=9\nchars count=1\nchar id=6\x0066 width=3\n",
+    "equals_first": b"=char id=65\n=\nchars count=1\nchar=5 id==7 =id=3\n",
+    "tabs": b"chars count=1\nchar\tid=65\twidth=4\n",
+    "replaced_tables": (b"common pages=2\npage file=a\npage file=b\ncommon pages=1\n"
+                        b"page file=c\nchars count=1\nchars count=2\nkernings count=1\n"
+                        b"kernings count=0\n"),
+    "empty": b"",
+}
+
+
+def descriptor_reader():
+    for name, data, _ in real_fonts():
+        write("descriptor_reader", name + ".fnt", data)
+    for name, data in DESCRIPTOR_FIXTURES.items():
+        write("descriptor_reader", name + ".fnt", data)
+
+
+def road(flags=1, page_size=(16, 16, 0), font_number=2, x=3, y=2, bitmap=(32, 24),
+         colour=(0x3C, 0xF0), descriptor=SMALL_FONT, page=b"", texts=(b"AV", b"A\xc3\xa9V")):
+    header = bytes([flags, page_size[0], page_size[1], page_size[2]])
+    header += struct.pack("<iii", font_number, x, y)
+    header += bytes([bitmap[0], bitmap[1], colour[0], colour[1]])
+    return (header + struct.pack("<I", len(descriptor)) + descriptor +
+            struct.pack("<I", len(page)) + page + b"\0".join(texts))
+
+
+def rename_first_page(descriptor):
+    """The road target writes its one page as road_0.png: the first page line names it."""
+    lines = descriptor.split(b"\n")
+    for i, line in enumerate(lines):
+        if line.startswith(b"page") and b"file=" in line:
+            start = line.index(b"file=") + 5
+            end = line.find(b" ", start)
+            end = len(line.rstrip(b"\r")) if end < 0 else end
+            lines[i] = line[:start] + b'"road_0.png"' + line[end:]
+            break
+    return b"\n".join(lines)
+
+
+def font_road():
+    sample = (b"Hello, World!", b"AV To", "\u00e9t\u00e9 \u20ac5".encode(), b"\x80bad")
+    for name, data, pages in real_fonts():
+        write("font_road", name, road(flags=1, page_size=(64, 64, 3),
+                                      descriptor=rename_first_page(data), texts=sample))
+    for name, data, pages in real_fonts():
+        if name in ("fontbm-test0", "heaps-littera"):
+            with open(pages[0], "rb") as f:
+                page = f.read()
+            write("font_road", name + "-real-page",
+                  road(flags=0, descriptor=rename_first_page(data), page=page, bitmap=(39, 39),
+                       texts=sample))
+    for name, page in fixture_pages().items():
+        write("font_road", "page-" + name, road(flags=0, page=page))
+    write("font_road", "generated-grey", road(flags=1, page_size=(16, 16, 0)))
+    write("font_road", "generated-rgb", road(flags=1, page_size=(16, 16, 2), page=b"\x00\x10"))
+    write("font_road", "under-debugger", road(flags=1 | 4))
+    write("font_road", "in-folder", road(flags=1 | 8))
+    write("font_road", "failed-reload", road(flags=1 | 16))
+    write("font_road", "no-page", road(flags=2))
+    write("font_road", "positions-min", road(x=-2**31, y=-2**31, font_number=-2**31))
+    write("font_road", "positions-max", road(x=2**31 - 1, y=2**31 - 1, font_number=2**31 - 1))
+    write("font_road", "bitmap-0x0", road(bitmap=(0, 0)))
+    write("font_road", "bitmap-1x1", road(bitmap=(1, 1), x=0, y=0))
+    write("font_road", "negative-edges", road(x=-5, y=-3, bitmap=(6, 5)))
+    for name, data in DESCRIPTOR_FIXTURES.items():
+        write("font_road", "descriptor-" + name, road(descriptor=data))
+    hostile = (b"common lineHeight=8 pages=2\npage id=0 file=road_0.png\npage id=1 file=\"\"\n"
+               b"chars count=5\n"
+               b"char id=65 x=-4 y=-4 width=8 height=8 xadvance=5 page=0\n"
+               b"char id=66 x=10 y=10 width=2147483647 height=2147483647 xadvance=5 page=0\n"
+               b"char id=67 x=12 y=0 width=8 height=40 xoffset=-2147483648 page=0\n"
+               b"char id=68 x=0 y=0 width=4 height=4 page=-1 xadvance=2147483647\n"
+               b"char id=69 x=0 y=0 width=4 height=4 page=2147483647 yoffset=2147483647\n")
+    write("font_road", "hostile-rectangles",
+          road(descriptor=hostile, texts=(b"ABCDE", b"EDCBA" * 3, b"AAAAAAAA")))
+
+
+def utf8_text():
+    texts = {
+        "ascii": b"AV iAV",
+        "boundaries": "\x7f\x80\u07ff\u0800\uffff\U00010000\U0010ffff".encode(),
+        "common": "\u00e9\u20ac\u4e00\ufffd\U0001f600\U0010ffff\U0010ffff".encode(),
+        "kerned": "AVA\u00e9\u20ac".encode(),
+        "empty": b"",
+        "nul_inside": b"AV\0\x80",
+        "lone_continuation": b"A\x80V",
+        "overlong_two": b"\xc0\xaf",
+        "overlong_two_c1": b"\xc1\xbf",
+        "overlong_three": b"\xe0\x80\xaf",
+        "overlong_four": b"\xf0\x80\x80\xaf",
+        "surrogate_high": b"\xed\xa0\x80",
+        "surrogate_low": b"\xed\xbf\xbf",
+        "above_max": b"\xf4\x90\x80\x80",
+        "lead_f5": b"\xf5\x80\x80\x80",
+        "fe_ff": b"\xfe\xff",
+        "five_byte": b"\xf8\x88\x80\x80\x80",
+        "truncated_two": b"A\xc3",
+        "truncated_three": b"\xe2\x82",
+        "truncated_four": b"\xf0\x9f\x98",
+        "lead_then_ascii": b"\xc3A",
+    }
+    for name, data in texts.items():
+        write("utf8_text", name, data)
+
+
+if __name__ == "__main__":
+    descriptor_reader()
+    font_road()
+    utf8_text()
