@@ -567,8 +567,12 @@ class LineScanner {
             } else if (lines < declared) {
                 findings_.Add(Severity::kNote, "count-too-large", table->countLine,
                               said + ", but only " + std::to_string(lines) + " " + word +
-                                  " lines follow; the other " + std::to_string(declared - lines) +
-                                  " entries stay empty and change nothing");
+                                  (lines == 1 ? " line follows; " : " lines follow; ") +
+                                  (declared - lines == 1
+                                       ? std::string("the other entry stays empty and changes "
+                                                     "nothing")
+                                       : "the other " + std::to_string(declared - lines) +
+                                             " entries stay empty and change nothing"));
             }
         }
     }

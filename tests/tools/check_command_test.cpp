@@ -1,0 +1,308 @@
+// letterwick check: each fault planted in a small clean font is found on its line, with the
+// right weight; the clean font and the clean corpus fonts draw as meant.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+#include "tool_runner.h"
+
+namespace {
+
+using tools_testing::RunTool;
+
+// A one-channel page whose two glyphs are frames, so no glyph fills its rectangle.
+testing_support::Page OutlinePage(int channels, uint8_t background) {
+    testing_support::Page page(32, 16, channels);
+    page.FillRect(0, 0, 32, 16, background);
+    for (int left : {0, 10}) {
+        page.FillRect(left, 0, 8, 12, 255);
+        page.FillRect(left + 2, 2, 4, 8, background);
+    }
+    return page;
+}
+
+const std::vector<std::string> kCleanLines = {
+    "info face=\"Test\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 "
+    "aa=1 padding=0,0,0,0 spacing=1,1",
+    "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1 packed=0",
+    "page id=0 file=\"t_0.png\"",
+    "chars count=3",
+    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0 chnl=15",
+    "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15",
+    "char id=66 x=10 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15",
+    "kernings count=1",
+    "kerning first=65 second=66 amount=-1",
+};
+
+enum class PageFile { kOutline, kOpaqueRgba, kGarbage };
+
+struct FaultCase {
+    const char* name;
+    std::map<int, std::string> edits;  // line number to the text that replaces it
+    PageFile page;
+    const char* code;
+    int line;  // 0: the finding is about the whole font
+    const char* severity;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+const std::string kChar66 = kCleanLines[6];
+const std::string kKerning = kCleanLines[8];
+
+const FaultCase kFaults[] = {
+    {"LineBeginsWithBlank",
+     {{7, " " + kChar66}},
+     PageFile::kOutline,
+     "line-begins-with-blank",
+     7,
+     "changes"},
+    {"LineKindInOtherCase",
+     {{7, "Char id=66 x=10 y=0 width=8 height=12 page=0"}},
+     PageFile::kOutline,
+     "line-kind-case",
+     7,
+     "changes"},
+    {"LineOfNoKind",
+     {{9, kKerning + "\nmetrics ascent=12"}},
+     PageFile::kOutline,
+     "unknown-line",
+     10,
+     "note"},
+    {"KeyOfNoKind", {{7, kChar66 + " letter=\"B\""}}, PageFile::kOutline, "unknown-key", 7, "note"},
+    {"KeyInOtherCase",
+     {{2, "common lineheight=16 base=12 scaleW=32 scaleH=16 pages=1 packed=0"}},
+     PageFile::kOutline,
+     "key-case",
+     2,
+     "changes"},
+    {"EmptyKey",
+     {{6, "char id=65 x=0 y=0 width =8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "empty-key",
+     6,
+     "changes"},
+    {"KeyGluedToKind",
+     {{6, "charid=65 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "key-glued-to-kind",
+     6,
+     "changes"},
+    {"CountTooSmall", {{4, "chars count=2"}}, PageFile::kOutline, "count-too-small", 4, "note"},
+    {"CountTooLarge", {{8, "kernings count=5"}}, PageFile::kOutline, "count-too-large", 8, "note"},
+    {"EntryBeforeItsCount",
+     {{4, "char id=67 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0\nchars count=3"}},
+     PageFile::kOutline,
+     "entry-before-count",
+     4,
+     "changes"},
+    {"EntryOverwrittenThroughTheSharedPosition",
+     {{9, kKerning + "\nchar id=67 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "entry-overwritten",
+     10,
+     "changes"},
+    {"TableMadeAgain",
+     {{8, "chars count=1\nkernings count=1"}},
+     PageFile::kOutline,
+     "table-made-again",
+     8,
+     "changes"},
+    {"PageMissing",
+     {{3, "page id=0 file=\"missing.png\""}},
+     PageFile::kOutline,
+     "page-missing",
+     3,
+     "changes"},
+    {"PageUndecodable", {}, PageFile::kGarbage, "page-undecodable", 3, "changes"},
+    {"PageNotQuoted",
+     {{3, "page id=0 file=t_0.png"}},
+     PageFile::kOutline,
+     "page-file-unquoted",
+     3,
+     "note"},
+    {"PageHalfQuoted",
+     {{3, "page id=0 file=\"t_0.png"}},
+     PageFile::kOutline,
+     "page-file-half-quoted",
+     3,
+     "changes"},
+    {"GlyphOutsideItsPage",
+     {{7, "char id=66 x=28 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "glyph-outside-page",
+     7,
+     "changes"},
+    {"GlyphPageOutOfRange",
+     {{7, "char id=66 x=10 y=0 width=8 height=12 yoffset=2 xadvance=9 page=1"}},
+     PageFile::kOutline,
+     "glyph-page-out-of-range",
+     7,
+     "changes"},
+    {"DuplicateCharId",
+     {{7, kChar66 + "\nchar id=65 x=10 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "duplicate-glyph",
+     8,
+     "changes"},
+    {"DuplicateKerningPair",
+     {{9, kKerning + "\nkerning first=65 second=66 amount=-3"}},
+     PageFile::kOutline,
+     "duplicate-kerning",
+     10,
+     "changes"},
+    {"KerningWithoutGlyph",
+     {{9, "kerning first=65 second=90 amount=-1"}},
+     PageFile::kOutline,
+     "kerning-without-glyph",
+     9,
+     "note"},
+    {"QuotedNumber",
+     {{6, "char id=65 x=0 y=0 width=8 height=12 yoffset=2 xadvance=\"9\" page=0"}},
+     PageFile::kOutline,
+     "number-quoted",
+     6,
+     "changes"},
+    {"LineHeightZero",
+     {{2, "common lineHeight=0 base=12 scaleW=32 scaleH=16 pages=1"}},
+     PageFile::kOutline,
+     "line-height-zero",
+     2,
+     "changes"},
+    {"SolidBoxes", {}, PageFile::kOpaqueRgba, "solid-boxes", 3, "changes"},
+    {"IdsAbove127",
+     {{7, kChar66 + "\nchar id=233 x=10 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "ids-above-127",
+     8,
+     "note"},
+    {"CarriageReturnInsideALine",
+     {{7, "char id=66 x=10\ry=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "carriage-return",
+     7,
+     "changes"},
+    {"LineLongerThanTheReadersBuffer",
+     {{1, kCleanLines[0] + std::string(1100, ' ') + "x=1"}},
+     PageFile::kOutline,
+     "line-too-long",
+     1,
+     "note"},
+};
+
+void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
+    std::string text;
+    for (size_t i = 0; i < kCleanLines.size(); ++i) {
+        auto edit = edits.find(static_cast<int>(i) + 1);
+        text += (edit != edits.end() ? edit->second : kCleanLines[i]) + "\n";
+    }
+    testing_support::WriteFile("fonts/t.fnt", text);
+    switch (page) {
+        case PageFile::kOutline:
+            testing_support::WritePng("fonts/t_0.png", OutlinePage(1, 0));
+            break;
+        case PageFile::kOpaqueRgba:
+            testing_support::WritePng("fonts/t_0.png", OutlinePage(4, 255));
+            break;
+        case PageFile::kGarbage:
+            testing_support::WriteFile("fonts/t_0.png", "not a picture");
+            break;
+    }
+}
+
+std::string JsonFinding(const std::string& severity, const std::string& code, int line) {
+    return "{\"severity\": \"" + severity + "\", \"code\": \"" + code +
+           "\", \"line\": " + (line == 0 ? std::string("null") : std::to_string(line));
+}
+
+class CheckFinds : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CheckFinds, ThePlantedFaultOnItsLine) {
+    const FaultCase& fault = GetParam();
+    testing_support::ScratchDir scratch;
+    WriteFont(fault.edits, fault.page);
+
+    const tools_testing::ToolRun run = RunTool({"check", "fonts/t.fnt", "--json"});
+    EXPECT_EQ(run.status, std::string(fault.severity) == "changes" ? 1 : 0) << run.out;
+    EXPECT_NE(run.out.find(JsonFinding(fault.severity, fault.code, fault.line)), std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CheckFinds, ::testing::ValuesIn(kFaults),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(Check, CleanFontHasNoFindings) {
+    testing_support::ScratchDir scratch;
+    WriteFont({}, PageFile::kOutline);
+    const tools_testing::ToolRun json = RunTool({"check", "fonts/t.fnt", "--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out, "[]\n");
+
+    const tools_testing::ToolRun text = RunTool({"check", "fonts/t.fnt"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out,
+              "fonts/t.fnt: the plug-in reads 3 glyphs, 1 kerning pair, lineHeight 16, 1 page: "
+              "32x16 grey\n"
+              "fonts/t.fnt: draws as meant\n");
+}
+
+TEST(Check, TextFindingsNameFileAndLine) {
+    testing_support::ScratchDir scratch;
+    WriteFont({{7, " " + kChar66}, {8, " kernings count=1"}}, PageFile::kOutline);
+    const tools_testing::ToolRun run = RunTool({"check", "fonts/t.fnt"});
+    EXPECT_EQ(run.status, 1);
+    // The kerning line after the hidden kernings line has no table: a third finding.
+    EXPECT_NE(run.out.find("fonts/t.fnt:7: changes drawing: this char line begins with a blank, "
+                           "so the plug-in passes over it"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("fonts/t.fnt: 3 findings change what is drawn, 1 note\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(Check, UnreadableFontIsStatusTwo) {
+    testing_support::ScratchDir scratch;
+    std::filesystem::create_directories("folder.fnt");
+    for (const char* path : {"missing.fnt", "folder.fnt"}) {
+        const tools_testing::ToolRun run = RunTool({"check", path});
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.find("letterwick check: "), 0u) << run.err;
+    }
+}
+
+// The corpus fonts that draw as their authors meant, and the two that do not.
+TEST(Check, CorpusFontsDrawAsMeantSaveTwo) {
+    const std::map<std::string, std::string> faulty = {
+        {"teamvent-multipage-indented", "line-begins-with-blank"},
+        {"heaps-hiero-sdf", "distance-field"},
+    };
+    int fonts = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(LETTERWICK_CORPUS_DIR)) {
+        if (!folder.is_directory()) continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            const std::string extension = file.path().extension().string();
+            if (extension != ".fnt" && extension != ".txt") continue;
+            ++fonts;
+            const std::string name = folder.path().filename().string();
+            const tools_testing::ToolRun run = RunTool({"check", file.path().string(), "--json"});
+            auto expected = faulty.find(name);
+            if (expected == faulty.end()) {
+                EXPECT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
+            } else {
+                EXPECT_EQ(run.status, 1) << name;
+                EXPECT_NE(run.out.find("\"code\": \"" + expected->second + "\""), std::string::npos)
+                    << name << "\n"
+                    << run.out;
+            }
+        }
+    }
+    EXPECT_GE(fonts, 20);
+}
+
+}  // namespace
