@@ -1,0 +1,85 @@
+#include "hostile/png_forms.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace hostile {
+
+namespace {
+
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t Adler32(const std::string& bytes) {
+    uint32_t a = 1, b = 0;
+    for (char c : bytes) {
+        a = (a + static_cast<unsigned char>(c)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    return (b << 16) | a;
+}
+
+void AppendBigEndian(std::string* out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out->push_back(static_cast<char>((value >> shift) & 0xFFu));
+    }
+}
+
+void AppendChunk(std::string* png, const char* kind, const std::string& body) {
+    AppendBigEndian(png, static_cast<uint32_t>(body.size()));
+    const std::string typed = std::string(kind, 4) + body;
+    png->append(typed);
+    AppendBigEndian(png, Crc32(typed));
+}
+
+// A zlib stream of stored blocks, each at most 65535 bytes.
+std::string Stored(const std::string& data) {
+    std::string out = "\x78\x01";
+    size_t offset = 0;
+    do {
+        const size_t length = std::min<size_t>(data.size() - offset, 65535);
+        const bool last = offset + length == data.size();
+        out.push_back(last ? '\x01' : '\x00');
+        out.push_back(static_cast<char>(length & 0xFFu));
+        out.push_back(static_cast<char>(length >> 8));
+        out.push_back(static_cast<char>(~length & 0xFFu));
+        out.push_back(static_cast<char>((~length >> 8) & 0xFFu));
+        out.append(data, offset, length);
+        offset += length;
+    } while (offset < data.size());
+    AppendBigEndian(&out, Adler32(data));
+    return out;
+}
+
+}  // namespace
+
+std::string SolidPng(int width, int height, PngColour colour, int bitDepth,
+                     const std::string& pixel, const std::string& palette) {
+    std::string header;
+    AppendBigEndian(&header, static_cast<uint32_t>(width));
+    AppendBigEndian(&header, static_cast<uint32_t>(height));
+    header.push_back(static_cast<char>(bitDepth));
+    header.push_back(static_cast<char>(colour));
+    header.append(3, '\0');  // deflate, adaptive filtering, no interlace
+
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back('\0');  // filter: none
+        for (int x = 0; x < width; ++x) rows.append(pixel);
+    }
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    AppendChunk(&png, "IHDR", header);
+    if (!palette.empty()) AppendChunk(&png, "PLTE", palette);
+    AppendChunk(&png, "IDAT", Stored(rows));
+    AppendChunk(&png, "IEND", "");
+    return png;
+}
+
+}  // namespace hostile
