@@ -16,3 +16,6 @@ cd "$(dirname "$0")"
 # One-bit glyphs on small pages: a font spread over several pages.
 "$letterwick" bake "$fonts/DejaVuSansMono.ttf" --size 20 --page-size 128 --mono \
     --chars 32-126,160-255 -o dejavu-sans-mono-20.fnt
+
+# The README's picture, drawn by the plug-in built beside letterwick.
+"$letterwick" render dejavu-sans-32.fnt "Hello, Wörld! AVAWAY Ωμέγα" --margin 8 -o hello.png

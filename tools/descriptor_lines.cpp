@@ -557,7 +557,8 @@ class LineScanner {
                 findings_.Add(Severity::kNote, "count-too-small", table->countLine,
                               said + ", but " + std::to_string(lines) + " " + word +
                                   " lines follow; the plug-in makes room for all " +
-                                  std::to_string(lines));
+                                  std::to_string(lines) +
+                                  " (readers that trust the count drop the lines past it)");
             } else if (lines < declared && table == &pages_) {
                 findings_.Add(Severity::kNote, "count-too-large", table->countLine,
                               said + ", but only " +

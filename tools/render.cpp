@@ -58,14 +58,16 @@ class ConsoleEngine : public host::StandInEngine {
     }
 };
 
-// The plug-in built with this command: beside the executable when installed together,
-// else where the build put it.
+// The plug-in built with this command: beside the executable when installed together, in
+// Linux/lib64/ beside it as the release package lays them out, else where the build put it.
 std::string DefaultPluginPath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path beside = self.parent_path() / "libagsletterwick.so";
-        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+        for (const char* relative : {"libagsletterwick.so", "Linux/lib64/libagsletterwick.so"}) {
+            const std::filesystem::path candidate = self.parent_path() / relative;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+        }
     }
     return LETTERWICK_PLUGIN_PATH;
 }
