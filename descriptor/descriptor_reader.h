@@ -12,15 +12,17 @@
 FontDescriptor* load_font_descriptor(const char* path) noexcept;
 
 // Stores what one line gives into the record. The line is NUL-terminated and may carry its
-// line end; nothing past the first LF, CR or NUL is read. Memory running out is noted in the
-// record's outOfMemory.
+// line end; nothing past the first LF, CR or NUL is read. A record filled by hand starts
+// cleared, and its bytesLeft says how many bytes are still to come: a count line's table is
+// never larger than that many bytes of entry lines could fill. Memory running out is noted in
+// the record's outOfMemory.
 void parse_descriptor_line(FontDescriptor* descriptor, const char* line) noexcept;
 
 // True when the attribute key [keyStart, equals) is exactly `name`; then copies the value
 // (equals + 1, valueEnd) into valueBuffer (512 bytes), cut to 511 characters and terminated.
 // On no match the buffer is left alone.
-bool match_attribute(const char* name, const char* line, const char* keyStart,
-                     const char* equals, const char* valueEnd, char* valueBuffer) noexcept;
+bool match_attribute(const char* name, const char* line, const char* keyStart, const char* equals,
+                     const char* valueEnd, char* valueBuffer) noexcept;
 
 // Releases the record and everything it owns. Null is accepted and does nothing.
 void free_font_descriptor(FontDescriptor* descriptor) noexcept;
