@@ -21,9 +21,13 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kHelp, argc < 2 ? stderr : stdout);
-        return argc < 2 ? kExitError : kExitOk;
+    if (argc < 2) {
+        std::fputs("letterwick: no command given (see letterwick --help)\n", stderr);
+        return kExitError;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
     }
     const char* command = argv[1];
     try {

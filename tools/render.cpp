@@ -31,7 +31,7 @@ const char kRenderHelp[] =
     "FONT, asks the plug-in's renderer for the text's width and height, lets it draw TEXT\n"
     "into a bitmap of that size and writes the bitmap as an RGB PNG. Lines break at a\n"
     "newline or at the two characters \\n, and lie lineHeight apart. The plug-in's console\n"
-    "lines (\"Loading ...\") go to stderr. Put -- before a TEXT that begins with -.\n"
+    "lines (\"Loading ...\") go to stderr. A TEXT that begins with - goes last, after --.\n"
     "\n"
     "  -o, --output OUT.png   the picture to write\n"
     "  --depth 8|15|16|24|32  the bitmap's colour depth (default 32); at 15 and 16 colours are\n"
