@@ -101,9 +101,15 @@ x64/AGSLetterwick.dll"
 entries=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | grep -vx letterwick | LC_ALL=C sort)
 check "$zip_path holds the four libraries and the README, nothing else" \
     test "$entries" = "$expected_entries"
+# The packaged tool must draw with the packaged library, found in Linux/lib64/ beside it.
+tool_draws() {
+    local tool=$PWD/$unpacked/letterwick picture=$PWD/$out/tool.png trace=$PWD/$out/tool.trace
+    (cd "$font_dir" && LD_DEBUG=files "$tool" render "$font" "Hello" -o "$picture" 2>"$trace") &&
+        test -s "$picture" &&
+        grep -q "file=$PWD/$unpacked/Linux/lib64/libagsletterwick.so " "$trace"
+}
 if [ -f "$unpacked/letterwick" ]; then
-    check "the letterwick tool is a 64-bit Linux program" \
-        bash -c "readelf -h '$unpacked/letterwick' | grep -q 'Class: *ELF64'"
+    check "the packaged letterwick draws with the packaged 64-bit library" tool_draws
 else
     skip "the package has no letterwick tool: tools/ declares none yet"
 fi
