@@ -151,6 +151,7 @@ class LineScanner {
     }
 
     DescriptorLines Run() {
+        if (OtherForm()) return DescriptorLines();
         size_t start = 0;
         int lineNumber = 0;
         while (start < bytes_.size()) {
@@ -171,6 +172,26 @@ class LineScanner {
     }
 
   private:
+    // BMFont also writes XML and binary descriptors; the plug-in reads neither, and their
+    // lines would only make noise here.
+    bool OtherForm() {
+        size_t first = bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        first = bytes_.find_first_not_of(" \t\r\n", first);
+        if (bytes_.compare(0, 3, "BMF") == 0) {
+            findings_.Add(Severity::kChanges, "binary-descriptor", 1,
+                          "this is a binary BMFont descriptor, and the plug-in reads only the "
+                          "text form: export the font as text");
+            return true;
+        }
+        if (first != std::string::npos && bytes_.compare(first, 1, "<") == 0) {
+            findings_.Add(Severity::kChanges, "xml-descriptor", 1,
+                          "this is an XML BMFont descriptor, and the plug-in reads only the text "
+                          "form: export the font as text");
+            return true;
+        }
+        return false;
+    }
+
     void ScanPhysicalLine(int lineNumber, const std::string& line) {
         if (line.size() > kPieceLength) {
             bool matters = false;
@@ -364,6 +385,17 @@ class LineScanner {
             return;
         }
         if (Contains(rule.silentKeys, attribute.key)) return;
+        const size_t tab = attribute.key.rfind('\t');
+        if (tab != std::string::npos) {
+            // The step back for a key stops only at a blank: "id=65<TAB>x" is one key.
+            const std::string meant = attribute.key.substr(tab + 1);
+            findings_.Add(Contains(rule.drawingKeys, meant) ? Severity::kChanges : Severity::kNote,
+                          "tab-between-attributes", lineNumber,
+                          "a tab stands before \"" + Shown(meant) +
+                              "=\"; the plug-in separates attributes only by blanks, so it does "
+                              "not read this value");
+            return;
+        }
         for (const std::string& key : rule.keys) {
             if (Lower(key) == Lower(attribute.key)) {
                 findings_.Add(
