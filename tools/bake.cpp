@@ -67,7 +67,7 @@ int32_t CeilPixels(FT_Pos value) { return FloorPixels(value + 63); }
 
 class FreeTypeFace {
   public:
-    FreeTypeFace(const std::string& path) {
+    explicit FreeTypeFace(const std::string& path) {
         if (FT_Init_FreeType(&library_) != 0) throw ToolError("FreeType could not start");
         if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
             FT_Done_FreeType(library_);

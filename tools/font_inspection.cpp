@@ -420,15 +420,8 @@ class FontInspector {
             wholePage ? "every pixel of the page"
                       : "every pixel of " + std::to_string(stats.solidGlyphs) + " of its " +
                             std::to_string(stats.sizeableGlyphs) + " glyph rectangles";
-        switch (page.channels) {
-            case 2:
-            case 4:
-                return "has alpha above 0 in " + where;
-            case 1:
-                return "has no black pixel in " + where;
-            default:
-                return "has no black pixel in " + where;
-        }
+        const bool alpha = page.channels == 2 || page.channels == 4;
+        return (alpha ? "has alpha above 0 in " : "has no black pixel in ") + where;
     }
 
     static std::string CoverageRule(const PageImage& page) {
