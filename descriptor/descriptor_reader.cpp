@@ -9,7 +9,9 @@
 //   the four functions
 #include "descriptor/descriptor_reader.h"
 
-#include <sys/stat.h>
+#if !defined(_WIN32)
+#include <dirent.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -377,20 +379,21 @@ void FinishLine(FontDescriptor* descriptor, LineKind kind, int32_t pagesBefore) 
 
 FontDescriptor* load_font_descriptor(const char* path) noexcept {
     if (path == nullptr) return nullptr;
+    // fopen opens a folder on Linux and every read then fails: it is a file that cannot be
+    // opened, not an empty font. (Asked with opendir rather than fstat, whose symbol would tie
+    // the library to a newer C library than the engine's players may have.)
+#if !defined(_WIN32)
+    if (DIR* folder = opendir(path)) {
+        closedir(folder);
+        return nullptr;
+    }
+#endif
     FILE* file = fopen(path, "rb");
     if (file == nullptr) return nullptr;
 
-    // fopen opens a folder on Linux and every read then fails: it is a file that cannot be
-    // opened, not an empty font.
-    struct stat info;
+    // The file's size bounds its tables. A stream that cannot seek (a pipe) has no known size.
     int64_t fileSize = 0;
-    if (fstat(fileno(file), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            fclose(file);
-            return nullptr;
-        }
-        if (S_ISREG(info.st_mode)) fileSize = int64_t(info.st_size);
-    }
+    if (fseek(file, 0, SEEK_END) == 0) fileSize = std::max<int64_t>(ftell(file), 0);
 
     FontDescriptor* descriptor = static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor)));
     char* block = static_cast<char*>(malloc(kBlockSize + 1));
@@ -410,7 +413,7 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
         line[length] = '\0';
         reader.start += length;
         taken += int64_t(length);
-        // What is still buffered counts as well, for a file whose size fstat does not know.
+        // What is still buffered counts as well, for a stream whose size is not known.
         descriptor->bytesLeft = std::max(fileSize - taken, int64_t(reader.fill - reader.start));
         parse_descriptor_line(descriptor, line);
         line[length] = following;

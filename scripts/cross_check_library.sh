@@ -9,9 +9,9 @@
 # libm, libstdc++ and libgcc_s, in versions old enough for the bundles' older systems.
 set -euo pipefail
 
-# The newest symbol versions a Linux library may need: glibc 2.33 (2021) and the libstdc++ of
+# The newest symbol versions a Linux library may need: glibc 2.29 (2019) and the libstdc++ of
 # GCC 5 (2015). Raise them only knowing that older players' systems then cannot load the game.
-max_glibc=2.33
+max_glibc=2.29
 max_glibcxx=3.4.21
 
 if [ $# -ne 2 ]; then
