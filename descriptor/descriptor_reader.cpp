@@ -379,9 +379,9 @@ void FinishLine(FontDescriptor* descriptor, LineKind kind, int32_t pagesBefore) 
 
 FontDescriptor* load_font_descriptor(const char* path) noexcept {
     if (path == nullptr) return nullptr;
-    // fopen opens a folder on Linux and every read then fails: it is a file that cannot be
-    // opened, not an empty font. (Asked with opendir rather than fstat, whose symbol would tie
-    // the library to a newer C library than the engine's players may have.)
+        // fopen opens a folder on Linux and every read then fails: it is a file that cannot be
+        // opened, not an empty font. (Asked with opendir rather than fstat, whose symbol would tie
+        // the library to a newer C library than the engine's players may have.)
 #if !defined(_WIN32)
     if (DIR* folder = opendir(path)) {
         closedir(folder);

@@ -83,8 +83,8 @@ LW_EXPORT void AGS_EngineStartup(IAGSEngine* engine) {
         if (gRenderer == nullptr) return;
     }
     gRenderer->engine = engine;
-    if (engine != nullptr) engine->RegisterScriptFunction("SetBMFont",
-                                                          reinterpret_cast<void*>(&SetBMFontScriptEntry));
+    if (engine != nullptr)
+        engine->RegisterScriptFunction("SetBMFont", reinterpret_cast<void*>(&SetBMFontScriptEntry));
 }
 
 LW_EXPORT void AGS_EngineShutdown() {

@@ -53,8 +53,8 @@ class IAGSFontRenderer;
 
 // Slot numbers in the comments are vtable indexes: Linux and macOS first, then Windows.
 class IAGSEngine {
-public:
-    int32 version = 0;   // set by the host; the plug-in reads neither field
+  public:
+    int32 version = 0;  // set by the host; the plug-in reads neither field
     int32 pluginId = 0;
 
     LW_UNUSED_SLOT(00)
@@ -171,7 +171,7 @@ public:
 };
 
 class IAGSEditor {
-public:
+  public:
     int32 version = 0;
     int32 pluginId = 0;
 
@@ -186,7 +186,7 @@ public:
 // Implemented by the plug-in; the engine calls it. No calling-convention macro (thiscall on
 // 32-bit Windows) and, as in the host's interface, no virtual destructor.
 class IAGSFontRenderer {
-public:
+  public:
     virtual bool LoadFromDisk(int fontNumber, int fontSize) = 0;
     virtual void FreeMemory(int fontNumber) = 0;
     virtual bool SupportsExtendedCharacters(int fontNumber) = 0;

@@ -11,7 +11,7 @@
 // final: the host's interface has no virtual destructor, so nothing may derive from this and
 // be deleted through a base pointer.
 class Letterwick final : public IAGSFontRenderer {
-public:
+  public:
     Letterwick() = default;
     ~Letterwick();
     Letterwick(const Letterwick&) = delete;

@@ -1,26 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing. Safe to run again.
+# Installs the Debian packages the build and the tests need, when any is missing. Safe to run
+# again. `setup.sh` alone installs what building and testing on this machine needs;
+# `setup.sh --shipping` adds the cross compilers, Wine and the 32-bit libraries that the
+# shipping checks use (those that cannot be installed are skipped by the checks, with a word).
 set -euo pipefail
 
-packages=(
+required=(
     cmake ninja-build g++ pkg-config
     libstb-dev libutfcpp-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
     libfreetype-dev fonts-dejavu-core
     clang libclang-rt-14-dev clang-format valgrind
-    binutils zip
+    binutils zip unzip
 )
+shipping=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-multilib)
+shipping_optional=(wine64)
+i386_optional=(wine32:i386 libgtest-dev:i386 libgmock-dev:i386 libfreetype-dev:i386)
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+updated=false
 
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+missing() {
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            echo "$package"
+    done
+}
+
+install() {
+    [ $# -gt 0 ] || return 0
+    echo "Installing: $*"
+    if [ "$updated" = false ]; then
+        "${as_root[@]}" apt-get update -qq
+        updated=true
+    fi
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
+        --no-install-recommends "$@"
+}
+
+mapfile -t wanted < <(missing "${required[@]}")
+install "${wanted[@]}"
+
+if [ "${1:-}" = "--shipping" ]; then
+    mapfile -t wanted < <(missing "${shipping[@]}")
+    install "${wanted[@]}"
+    mapfile -t wanted < <(missing "${shipping_optional[@]}")
+    install "${wanted[@]}" || echo "Could not install ${wanted[*]}: its checks will be skipped"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${as_root[@]}" dpkg --add-architecture i386
+        updated=false
+    fi
+    mapfile -t wanted < <(missing "${i386_optional[@]}")
+    install "${wanted[@]}" || echo "Could not install ${wanted[*]}: its checks will be skipped"
 fi
