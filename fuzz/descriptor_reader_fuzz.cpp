@@ -45,10 +45,22 @@ void CheckRecord(const FontDescriptor& descriptor, size_t fileSize) {
     }
 }
 
+// The reader's own memory: its line block and the record. Beyond those, no descriptor may make
+// it hold more than a small multiple of the file's size.
+constexpr int64_t kReaderFixedBytes = 128 * 1024;
+constexpr int64_t kReaderFactor = 16;
+
+void Load(void* descriptor) {
+    *static_cast<FontDescriptor**>(descriptor) = load_font_descriptor("descriptor.fnt");
+}
+
 void ReadAsFile(const uint8_t* data, size_t size) {
     fuzz::WriteBytes("descriptor.fnt", data, size);
-    FontDescriptor* descriptor = load_font_descriptor("descriptor.fnt");
+    FontDescriptor* descriptor = nullptr;
+    const int64_t peak = fuzz::PeakHeapDuring(Load, &descriptor);
     fuzz::Check(descriptor != nullptr, "a file that opens yields no record");
+    fuzz::Check(peak <= kReaderFixedBytes + kReaderFactor * static_cast<int64_t>(size),
+                "the reader held more than 16 times the file");
     CheckRecord(*descriptor, size);
     free_font_descriptor(descriptor);
 }

@@ -9,9 +9,42 @@
 
 #include "fuzz/png_writer.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LETTERWICK_FUZZ_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LETTERWICK_FUZZ_ASAN 1
+#endif
+
+#if defined(LETTERWICK_FUZZ_ASAN)
+// From the sanitizer runtime's allocator interface, which gcc ships no header for.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                              void (*onFree)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+#endif
+
 namespace fuzz {
 
 namespace {
+
+#if defined(LETTERWICK_FUZZ_ASAN)
+// Plain counters: the hooks run inside malloc and free, where nothing may allocate.
+int64_t gHeapInUse = 0;
+int64_t gHeapPeak = 0;
+
+void OnMalloc(const volatile void*, size_t size) {
+    gHeapInUse += static_cast<int64_t>(size);
+    if (gHeapInUse > gHeapPeak) gHeapPeak = gHeapInUse;
+}
+
+void OnFree(const volatile void* pointer) {
+    gHeapInUse -= static_cast<int64_t>(__sanitizer_get_allocated_size(pointer));
+}
+#endif
 
 std::filesystem::path gWorkFolder;
 
@@ -77,6 +110,23 @@ std::string ByteReader::Piece(size_t count) {
 std::string ByteReader::SizedPiece() { return Piece(static_cast<uint32_t>(Int32())); }
 
 std::string ByteReader::Rest() { return Piece(size_); }
+
+int64_t PeakHeapDuring(void (*work)(void*), void* context) {
+#if defined(LETTERWICK_FUZZ_ASAN)
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+    if (!installed) {
+        work(context);
+        return -1;
+    }
+    const int64_t before = gHeapInUse;
+    gHeapPeak = before;
+    work(context);
+    return gHeapPeak - before;
+#else
+    work(context);
+    return -1;
+#endif
+}
 
 void Check(bool condition, const char* what) {
     if (condition) return;

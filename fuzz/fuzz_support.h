@@ -38,6 +38,10 @@ class ByteReader {
     size_t size_;
 };
 
+// The most heap held while `work` ran, beyond what was held before it, in bytes; -1 where the
+// heap cannot be counted (a build without AddressSanitizer, whose allocation hooks count it).
+int64_t PeakHeapDuring(void (*work)(void*), void* context);
+
 // Aborts with the message when the condition does not hold. libFuzzer reports the abort as a
 // finding with the input that caused it.
 void Check(bool condition, const char* what);
