@@ -275,12 +275,22 @@ void ReleasePageFiles(PageEntry* table, int32_t entries) {
 // empty table. Even an empty table gets room for one entry, so that it can be told from no
 // table: entry lines after it extend it. A table that most of what can still come might fill
 // gets all of that room now, since growing it later would copy it while the old one still lives.
+//
+// Every entry line fills one entry of one table, so the three tables together never need more
+// entries than the whole file has lines: `others` are the sizes of the other two tables, and
+// this one gets no more than what is left of that. A real font's counts always fit; entries cut
+// off here could only ever have stayed cleared, and a line that does come for one still finds
+// room, as every entry line past its table's end does.
 template <typename Entry>
-void MakeTable(FontDescriptor* descriptor, Entry** table, int32_t* count, int32_t* capacity) {
+void MakeTable(FontDescriptor* descriptor, Entry** table, int32_t* count, int32_t* capacity,
+               int64_t others) {
     free(*table);
     *table = nullptr;
     *capacity = 0;
-    const int64_t fit = EntriesThatFit(descriptor->bytesLeft);
+    int64_t fit = EntriesThatFit(descriptor->bytesLeft);
+    if (descriptor->bytesTotal > 0) {
+        fit = std::min(fit, std::max<int64_t>(EntriesThatFit(descriptor->bytesTotal) - others, 0));
+    }
     const int64_t size = std::clamp<int64_t>(*count, 0, fit);
     *count = 0;
     const int64_t room = std::max<int64_t>(size * 4 >= fit ? fit : size, 1);
@@ -354,17 +364,20 @@ void FinishLine(FontDescriptor* descriptor, LineKind kind, int32_t pagesBefore) 
             ReleasePageFiles(descriptor->pageTable,
                              std::max(pagesBefore, descriptor->pageCapacity));
             MakeTable(descriptor, &descriptor->pageTable, &descriptor->pages,
-                      &descriptor->pageCapacity);
+                      &descriptor->pageCapacity,
+                      int64_t{descriptor->charsCount} + descriptor->kerningsCount);
             descriptor->entryIndex = 0;
             break;
         case LineKind::kChars:
             MakeTable(descriptor, &descriptor->charTable, &descriptor->charsCount,
-                      &descriptor->charCapacity);
+                      &descriptor->charCapacity,
+                      int64_t{descriptor->pages} + descriptor->kerningsCount);
             descriptor->entryIndex = 0;
             break;
         case LineKind::kKernings:
             MakeTable(descriptor, &descriptor->kerningTable, &descriptor->kerningsCount,
-                      &descriptor->kerningCapacity);
+                      &descriptor->kerningCapacity,
+                      int64_t{descriptor->pages} + descriptor->charsCount);
             descriptor->entryIndex = 0;
             break;
         case LineKind::kPage:
@@ -404,6 +417,7 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
         return nullptr;
     }
 
+    descriptor->bytesTotal = fileSize;
     rewind(file);
     LineReader reader{file, block, 0, 0, false, false};
     int64_t taken = 0;

@@ -74,6 +74,9 @@ struct FontDescriptor {
     int32_t kerningCapacity;
     // Bytes of the file not yet read; no table is made larger than lines in them could fill.
     int64_t bytesLeft;
+    // Bytes of the whole file (0 when not known): the three tables together are never made
+    // larger than the entry lines of the whole file could fill.
+    int64_t bytesTotal;
     // Set when memory ran out while a table or a file name was being made; the read then fails.
     bool outOfMemory;
 };
