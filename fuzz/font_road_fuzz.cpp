@@ -9,6 +9,8 @@
 //              bit 2    the game runs under the debugger: files go under Compiled/
 //              bit 3    the font lies in fonts/, its page beside it
 //              bit 4    a failed load under the same number follows the first load
+//              bit 5    the engine starts the plug-in and the font comes through the script
+//                       entry, as a game's SetBMFont call brings it
 //   byte 1-3   width, height and channels of a written PNG
 //   byte 4-7   font number
 //   byte 8-15  x and y
@@ -30,6 +32,10 @@
 #include "host/engine.h"
 #include "plugin/letterwick.h"
 
+extern "C" void AGS_EngineStartup(IAGSEngine* engine);  // plugin/exports.cpp
+extern "C" void AGS_EngineShutdown();
+extern Letterwick* gRenderer;
+
 namespace {
 
 constexpr int kDepths[] = {8, 15, 16, 24, 32, 12};
@@ -40,6 +46,7 @@ struct Setup {
     bool underDebugger;
     bool inFolder;
     bool failedReload;
+    bool throughScript;
     int pageWidth;
     int pageHeight;
     int pageChannels;
@@ -58,6 +65,7 @@ Setup ReadSetup(fuzz::ByteReader* input) {
     setup.underDebugger = (flags & 4) != 0;
     setup.inFolder = (flags & 8) != 0;
     setup.failedReload = (flags & 16) != 0;
+    setup.throughScript = (flags & 32) != 0;
     setup.pageWidth = 1 + input->Byte() % 64;
     setup.pageHeight = 1 + input->Byte() % 64;
     setup.pageChannels = 1 + input->Byte() % 4;
@@ -180,19 +188,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     host::StandInEngine engine;
     engine.underDebugger = setup.underDebugger;
-    Letterwick renderer;
-    renderer.engine = &engine;
+    Letterwick ownRenderer;
+    Letterwick* renderer = &ownRenderer;
     const std::string file = setup.inFolder ? "fonts/road.fnt" : "road.fnt";
-    renderer.LoadFont(file.c_str(), setup.fontNumber);
-    const bool loaded = renderer.FindFont(setup.fontNumber) != nullptr;
-    fuzz::Check(loaded == (engine.RendererFor(setup.fontNumber) == &renderer),
+    if (setup.throughScript) {
+        AGS_EngineStartup(&engine);
+        fuzz::Check(gRenderer != nullptr, "no renderer after start-up");
+        renderer = gRenderer;
+        engine.SetBMFont(file.c_str(), setup.fontNumber);
+    } else {
+        ownRenderer.engine = &engine;
+        ownRenderer.LoadFont(file.c_str(), setup.fontNumber);
+    }
+    const bool loaded = renderer->FindFont(setup.fontNumber) != nullptr;
+    fuzz::Check(loaded == (engine.RendererFor(setup.fontNumber) == renderer),
                 "stored and installed disagree");
     fuzz::Check(!engine.console.empty() && engine.console[0].rfind("Loading ", 0) == 0,
                 "no Loading line");
     if (setup.failedReload) {
-        const int height = renderer.GetTextHeight("", setup.fontNumber);
-        renderer.LoadFont("missing.fnt", setup.fontNumber);
-        fuzz::Check(renderer.GetTextHeight("", setup.fontNumber) == height,
+        const int height = renderer->GetTextHeight("", setup.fontNumber);
+        renderer->LoadFont("missing.fnt", setup.fontNumber);
+        fuzz::Check(renderer->GetTextHeight("", setup.fontNumber) == height,
                     "a failed load changed the stored font");
     }
 
@@ -205,14 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<char[]> text(new char[length + 1]);
         std::memcpy(text.get(), texts.data() + start, length);
         text[length] = '\0';
-        Measure(renderer, text.get(), setup.fontNumber);
-        DrawEverywhere(renderer, engine, setup, text.get(), setup.fontNumber);
+        Measure(*renderer, text.get(), setup.fontNumber);
+        DrawEverywhere(*renderer, engine, setup, text.get(), setup.fontNumber);
         // A number with no font: nothing to measure, nothing drawn, still no fault.
-        DrawEverywhere(renderer, engine, setup, text.get(), setup.fontNumber ^ 1);
+        DrawEverywhere(*renderer, engine, setup, text.get(), setup.fontNumber ^ 1);
         start = end + 1;
     }
 
-    renderer.FreeMemory(setup.fontNumber);
-    fuzz::Check(renderer.GetTextWidth("A", setup.fontNumber) == 0, "a width after FreeMemory");
+    renderer->FreeMemory(setup.fontNumber);
+    fuzz::Check(renderer->GetTextWidth("A", setup.fontNumber) == 0, "a width after FreeMemory");
+    if (setup.throughScript) AGS_EngineShutdown();
     return 0;
 }

@@ -170,6 +170,8 @@ def font_road():
     write("font_road", "under-debugger", road(flags=1 | 4))
     write("font_road", "in-folder", road(flags=1 | 8))
     write("font_road", "failed-reload", road(flags=1 | 16))
+    write("font_road", "through-script", road(flags=1 | 32))
+    write("font_road", "through-script-under-debugger-failed-reload", road(flags=1 | 4 | 16 | 32))
     write("font_road", "no-page", road(flags=2))
     write("font_road", "positions-min", road(x=-2**31, y=-2**31, font_number=-2**31))
     write("font_road", "positions-max", road(x=2**31 - 1, y=2**31 - 1, font_number=2**31 - 1))
