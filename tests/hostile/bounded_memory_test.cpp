@@ -44,7 +44,11 @@ struct WorstDescriptor {
 std::vector<WorstDescriptor> WorstDescriptors() {
     const std::string huge = "2147483647";
     return {
-        // Every count as large as it can be, and nothing to fill the tables.
+        // Counts as large as they can be, and nothing to fill the tables: each alone, so that
+        // it may claim all the room the file has, and all three together.
+        {"PagesCountAtTheLimit", Filler("common lineHeight=8 pages=" + huge + "\n")},
+        {"CharsCountAtTheLimit", Filler("chars count=" + huge + "\n")},
+        {"KerningsCountAtTheLimit", Filler("kernings count=" + huge + "\n")},
         {"AllCountsAtTheLimit", Filler("common lineHeight=8 pages=" + huge + "\nchars count=" +
                                        huge + "\nkernings count=" + huge + "\n")},
         // Each count line makes its table anew, for what the rest of the file could fill, so
