@@ -2,6 +2,7 @@
 // indexes over the descriptor's glyphs and kerning pairs. Built once by Load, read-only after.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,13 +19,88 @@ struct PageImage {
 };
 
 struct DescriptorFree {
-    void operator()(FontDescriptor* descriptor) const noexcept {
-        free_font_descriptor(descriptor);
+    void operator()(FontDescriptor* descriptor) const noexcept { free_font_descriptor(descriptor); }
+};
+
+// Answers what glyphIndex answers, in constant time. Built from glyphIndex after the load and
+// never changed, so the two cannot disagree. Ids from 0 up to a bound go through a dense table;
+// the others (negative ones, ids past the bound) through a small open-addressing hash. The
+// bound allows at most 8 slots per glyph, so a short descriptor naming one large id cannot
+// make a large table. Entries are positions in the descriptor's charTable plus 1; 0 is none.
+class GlyphLookup {
+  public:
+    // glyphIndex's values must point into charTable.
+    void Build(const std::map<int32_t, const CharEntry*>& glyphIndex, const CharEntry* charTable);
+
+    // The glyph glyphIndex holds under id, or null.
+    const CharEntry* Find(int32_t id) const noexcept {
+        const uint32_t key = static_cast<uint32_t>(id);  // negative ids come out too large
+        if (key < dense.size()) {
+            const uint32_t entry = dense[key];
+            return entry == 0 ? nullptr : table + (entry - 1);
+        }
+        return FindSparse(id);
     }
+
+    // Memory held, in bytes.
+    size_t Bytes() const noexcept;
+
+  private:
+    struct Slot {
+        int32_t id;
+        uint32_t entry;  // 0: the slot is free
+    };
+
+    const CharEntry* FindSparse(int32_t id) const noexcept;
+
+    const CharEntry* table = nullptr;  // the descriptor's charTable; owns nothing
+    std::vector<uint32_t> dense;       // by id
+    std::vector<Slot> sparse;          // power-of-two size, at most half full; or empty
+    int sparseShift = 64;
+};
+
+// Answers what a walk of kerningIndex answers: the amount of the first pair listed with these
+// first and second values, else 0. Built from kerningIndex after the load and never changed:
+// an open-addressing hash of every distinct pair.
+class KerningLookup {
+  public:
+    void Build(const std::multimap<int32_t, const KerningEntry*>& kerningIndex);
+
+    int32_t Amount(int32_t first, int32_t second) const noexcept {
+        if (slots.empty()) return 0;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = Home(first, second);; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (!slot.used) return 0;
+            if (slot.first == first && slot.second == second) return slot.amount;
+        }
+    }
+
+    size_t Bytes() const noexcept;
+
+  private:
+    struct Slot {
+        int32_t first;
+        int32_t second;
+        int32_t amount;
+        int32_t used;  // 0: the slot is free
+    };
+
+    size_t Home(int32_t first, int32_t second) const noexcept {
+        const uint64_t key =
+            uint64_t{static_cast<uint32_t>(first)} << 32 | static_cast<uint32_t>(second);
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> shift);
+    }
+
+    void Grow();
+    Slot* Place(int32_t first, int32_t second);  // the pair's slot, or the free one it would take
+
+    std::vector<Slot> slots;  // power-of-two size, at most half full; or empty
+    int shift = 64;
 };
 
 class LoadedFont {
-public:
+  public:
     LoadedFont() = default;
     ~LoadedFont();
     LoadedFont(const LoadedFont&) = delete;
@@ -35,9 +111,13 @@ public:
     void Load(const char* file);
 
     std::unique_ptr<FontDescriptor, DescriptorFree> descriptor;  // owned; null = not loaded
-    std::string basePath;              // prepended to every file name, no separator added
+    std::string basePath;               // prepended to every file name, no separator added
     std::vector<PageImage> pageImages;  // one per page entry, same positions
     std::map<int32_t, const CharEntry*> glyphIndex;  // by id; points into charTable, owns nothing
     std::multimap<int32_t, const KerningEntry*> kerningIndex;  // by first, descriptor order;
                                                                // points into kerningTable
+
+    // Derived from the two indexes at the end of Load: the same answers, faster.
+    GlyphLookup glyphLookup;
+    KerningLookup kerningLookup;
 };

@@ -18,13 +18,10 @@ inline bool ValidateText(const char* text, const char** end) {
 }
 
 // The kerning amount to apply between two glyphs drawn next to each other: the amount of the
-// first pair (in descriptor order) with these first and second code points, else 0.
+// first pair (in descriptor order) with these first and second code points, else 0: what a
+// pass over kerningIndex's equal range of first gives, found through the lookup built from it.
 inline int32_t KerningAmount(const LoadedFont& font, int32_t first, int32_t second) {
-    auto range = font.kerningIndex.equal_range(first);
-    for (auto pair = range.first; pair != range.second; ++pair) {
-        if (pair->second->second == second) return pair->second->amount;
-    }
-    return 0;
+    return font.kerningLookup.Amount(first, second);
 }
 
 // Calls onGlyph(const CharEntry& glyph, int32_t kerning) for each code point of [text, end)
@@ -40,10 +37,10 @@ void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, OnGly
     const char* cursor = text;
     while (cursor < end) {
         const int32_t codePoint = static_cast<int32_t>(utf8::unchecked::next(cursor));
-        auto found = font.glyphIndex.find(codePoint);
-        if (found == font.glyphIndex.end()) continue;
+        const CharEntry* glyph = font.glyphLookup.Find(codePoint);  // glyphIndex's answer
+        if (glyph == nullptr) continue;
         const int32_t kerning = KerningAmount(font, previous, codePoint);
         previous = codePoint;
-        onGlyph(*found->second, kerning);
+        onGlyph(*glyph, kerning);
     }
 }
