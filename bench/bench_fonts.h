@@ -1,0 +1,48 @@
+// The fonts the benchmarks run on, written at start into a scratch folder: a Latin font (about
+// 200 glyphs, 1,000 kerning pairs) and a CJK-sized one (20,000 glyphs, 100,000 pairs), each
+// with greyscale PNG pages of drawn glyph shapes, and the paragraphs measured with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct GeneratedFont {
+    std::string descriptor;          // file name, relative to the scratch folder
+    std::vector<std::string> pages;  // page file names, the same way
+    int64_t descriptorBytes = 0;
+    int32_t glyphs = 0;
+    int32_t kernings = 0;
+};
+
+// A new folder under the system's temporary folder that is the working folder for the object's
+// life, as a game's folder is for the engine. Removed with everything in it afterwards.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Both write into the working folder.
+GeneratedFont WriteLatinFont();
+GeneratedFont WriteCjkFont();
+
+// Texts of exactly `codePoints` code points, the same on every run.
+std::string AsciiParagraph(int codePoints);
+std::string LatinCyrillicParagraph(int codePoints);  // 2-byte letters among ASCII ones
+std::string CjkParagraph(int codePoints);            // 3-byte ideographs the CJK font has
+
+// Number of code points in a valid UTF-8 text.
+int64_t CountCodePoints(const std::string& text);
+
+}  // namespace bench

@@ -1,0 +1,65 @@
+// The benchmarks: descriptor reading, font loading, measuring and drawing, each beside a
+// baseline run in the same process. Run through scripts/bench.sh; see README.md.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "bench/bench_world.h"
+#include "bench/ratios.h"
+
+namespace {
+
+int64_t gAllocations = 0;
+
+}  // namespace
+
+// Counting allocations is how the benchmarks check that measuring and drawing make none.
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+int64_t bench::Allocations() { return gAllocations; }
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        bench::ScratchFolder folder;
+        bench::World world;
+        world.latin = bench::WriteLatinFont();
+        world.cjk = bench::WriteCjkFont();
+        std::printf(
+            "Fonts in %s: %s %lld bytes, %d glyphs, %d pairs; %s %lld bytes, %d glyphs, "
+            "%d pairs, %zu pages\n",
+            folder.path().c_str(), world.latin.descriptor.c_str(),
+            static_cast<long long>(world.latin.descriptorBytes), world.latin.glyphs,
+            world.latin.kernings, world.cjk.descriptor.c_str(),
+            static_cast<long long>(world.cjk.descriptorBytes), world.cjk.glyphs, world.cjk.kernings,
+            world.cjk.pages.size());
+
+        world.renderer.engine = &world.engine;
+        world.renderer.LoadFont(world.latin.descriptor.c_str(), bench::kLatinFont);
+        world.renderer.LoadFont(world.cjk.descriptor.c_str(), bench::kCjkFont);
+
+        bench::RegisterDescriptorBenchmarks(&world);
+        bench::RegisterLoadBenchmarks(&world);
+        bench::RegisterWidthBenchmarks(&world);
+        bench::RegisterDrawingBenchmarks(&world);
+
+        bench::RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatios();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "letterwick_bench: %s\n", error.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
