@@ -1,7 +1,8 @@
 // Drawing, in ns per pixel of glyph rectangle inside the bitmap: one line of the 40 px Latin
-// font at 8, 16 and 32 bits, wholly inside and half clipped. Baselines: memset of as many
-// destination bytes, and pixman compositing the same glyph rectangles of the page as an A8
-// mask under a solid colour with PIXMAN_OP_OVER, as cairo and X servers draw glyphs.
+// font at 8, 16 and 32 bits, wholly inside and half clipped. Baselines: memset of the same
+// destination bytes, row by row of the glyph rectangles; one memset of as many bytes; and pixman
+// compositing the same glyph rectangles of the page as an A8 mask under a solid colour with
+// PIXMAN_OP_OVER, as cairo and X servers draw glyphs.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -120,6 +121,30 @@ void Memset(benchmark::State& state, Case* c) {
     state.counters["units"] = static_cast<double>(c->pixels);
 }
 
+// The same bytes as the glyph rectangles cover, row by row.
+void MemsetRows(benchmark::State& state, Case* c) {
+    if (!c->surface) {
+        state.SkipWithError("the font did not load");
+        return;
+    }
+    const Surface& surface = *c->surface;
+    const int64_t pixelBytes = c->depth / 8;
+    for (auto _ : state) {
+        for (const Placed& p : c->placed) {
+            const int64_t left = std::max<int64_t>(p.left, 0);
+            const int64_t right = std::min<int64_t>(p.left + p.width, surface.width);
+            const int64_t top = std::max<int64_t>(p.top, 0);
+            const int64_t bottom = std::min<int64_t>(p.top + p.height, surface.height);
+            for (int64_t y = top; y < bottom && left < right; ++y) {
+                std::memset(surface.rows[static_cast<size_t>(y)] + left * pixelBytes,
+                            kColour & 0xFF, static_cast<size_t>((right - left) * pixelBytes));
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["units"] = static_cast<double>(c->pixels);
+}
+
 pixman_format_code_t PixmanFormat(int32_t depth) {
     switch (depth) {
         case 8:
@@ -179,6 +204,7 @@ void RegisterDrawingBenchmarks(World* world) {
             const std::string name =
                 "draw/" + std::to_string(depth) + "bit/" + (clipped ? "half_clipped" : "inside");
             benchmark::RegisterBenchmark(name.c_str(), Draw, c.get());
+            benchmark::RegisterBenchmark((name + "/memset_rows").c_str(), MemsetRows, c.get());
             benchmark::RegisterBenchmark((name + "/memset").c_str(), Memset, c.get());
             benchmark::RegisterBenchmark((name + "/pixman").c_str(), Pixman, c.get());
 
@@ -187,11 +213,14 @@ void RegisterDrawingBenchmarks(World* world) {
             Comparison comparison;
             comparison.figure = figure;
             comparison.subject = name;
-            comparison.baseline = name + "/memset";
-            comparison.against = "memset";
+            comparison.baseline = name + "/memset_rows";
+            comparison.against = "memset of the rows";
             comparison.unit = "ns/pixel";
             if (depth == 32) comparison.maxRatio = 4;
             if (depth == 8) comparison.maxRatio = 8;
+            AddComparison(comparison);
+            comparison.baseline = name + "/memset";
+            comparison.against = "one memset";
             AddComparison(comparison);
             comparison.baseline = name + "/pixman";
             comparison.against = "pixman OVER";

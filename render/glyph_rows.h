@@ -8,8 +8,8 @@
 // same, so nothing outside the rectangle is read or written and no pixel is left over.
 //
 // SSE2 is in every x86-64 processor. Processors with AVX2 (chosen once per call, by the
-// caller) draw 16 and 32-bit pixels with it: one widening and one blend instead of six
-// shuffles and logic operations. Other pixel formats, other processors and rows narrower
+// caller) draw with it: one widening and one blend in place of up to six shuffles and three
+// logic operations. Other pixel formats, other processors and rows narrower
 // than a block use the plain loop.
 #pragma once
 
@@ -220,21 +220,28 @@ inline __m128i Broadcast(Pixel colour) {
 
 inline bool HasAvx2() noexcept { return __builtin_cpu_supports("avx2") != 0; }
 
-// One vector of destination pixels blended: 32 bytes when Wide, else 16. Pixels are 16 or
-// 32 bits.
+// One vector of destination pixels blended: 32 bytes when Wide, else 16.
 template <int Channels, typename Pixel, bool Wide>
 LW_AVX2 inline auto BlendAvx2(const unsigned char* source, const unsigned char* destination,
                               __m256i colour) {
     constexpr int kBlock = (Wide ? 32 : 16) / int{sizeof(Pixel)};
-    const __m128i uncovered = Uncovered<Channels, kBlock>(source);
     if constexpr (Wide) {
-        const __m256i mask =
-            sizeof(Pixel) == 4 ? _mm256_cvtepi8_epi32(uncovered) : _mm256_cvtepi8_epi16(uncovered);
+        __m256i mask;
+        if constexpr (sizeof(Pixel) == 1) {
+            mask = _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
+                                    Uncovered<Channels, 16>(source));
+        } else {
+            const __m128i uncovered = Uncovered<Channels, kBlock>(source);
+            mask = sizeof(Pixel) == 4 ? _mm256_cvtepi8_epi32(uncovered)
+                                      : _mm256_cvtepi8_epi16(uncovered);
+        }
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination));
         return _mm256_blendv_epi8(colour, pixels, mask);
     } else {
-        const __m128i mask =
-            sizeof(Pixel) == 4 ? _mm_cvtepi8_epi32(uncovered) : _mm_cvtepi8_epi16(uncovered);
+        const __m128i uncovered = Uncovered<Channels, kBlock>(source);
+        const __m128i mask = sizeof(Pixel) == 1   ? uncovered
+                             : sizeof(Pixel) == 4 ? _mm_cvtepi8_epi32(uncovered)
+                                                  : _mm_cvtepi8_epi16(uncovered);
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destination));
         return _mm_blendv_epi8(_mm256_castsi256_si128(colour), pixels, mask);
     }
@@ -252,8 +259,9 @@ template <int Channels, typename Pixel, bool Wide>
 LW_AVX2 void DrawSpanAvx2(const GlyphSpan& glyph, unsigned char* const* rows, Pixel colour) {
     constexpr int64_t kPixelBytes = sizeof(Pixel);
     constexpr int64_t kBlock = (Wide ? 32 : 16) / kPixelBytes;
-    const __m256i colours = sizeof(Pixel) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(colour))
-                                               : _mm256_set1_epi16(static_cast<int16_t>(colour));
+    const __m256i colours = sizeof(Pixel) == 4   ? _mm256_set1_epi32(static_cast<int32_t>(colour))
+                            : sizeof(Pixel) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(colour))
+                                                 : _mm256_set1_epi8(static_cast<char>(colour));
     const GlyphSpan span = glyph;
     const int64_t last = span.columns - kBlock;
     const unsigned char* source = span.source;
@@ -284,13 +292,13 @@ inline bool HasAvx2() noexcept { return false; }
 
 #endif  // LETTERWICK_AVX2
 
-// The widest block that fits the rectangle, chosen once for all its rows: 16 or 8 pixels at
-// 8 bits, 8 or 4 at 16 and 32 bits (16 or 8 at 16 bits with AVX2). Avx2 is the caller's
-// HasAvx2().
+// The widest block that fits the rectangle, chosen once for all its rows: one or half a vector
+// of destination pixels, or 8 pixels at 8 bits. Avx2 is the caller's HasAvx2().
 template <int Channels, typename Pixel, bool Avx2>
 void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
 #if defined(LETTERWICK_AVX2)
-    constexpr bool kAvx2 = Avx2 && Channels != 3 && (sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
+    constexpr bool kAvx2 =
+        Avx2 && Channels != 3 && (sizeof(Pixel) == 1 || sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
     if constexpr (kAvx2) {
         constexpr int kWide = 32 / int{sizeof(Pixel)};
         if (span.columns >= kWide) {

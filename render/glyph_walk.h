@@ -36,7 +36,10 @@ void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, OnGly
     int32_t previous = 0;
     const char* cursor = text;
     while (cursor < end) {
-        const int32_t codePoint = static_cast<int32_t>(utf8::unchecked::next(cursor));
+        // One byte is the common case; the compiler does not inline utf8::unchecked::next.
+        const unsigned char lead = static_cast<unsigned char>(*cursor);
+        const int32_t codePoint =
+            lead < 0x80 ? (++cursor, lead) : static_cast<int32_t>(utf8::unchecked::next(cursor));
         const CharEntry* glyph = font.glyphLookup.Find(codePoint);  // glyphIndex's answer
         if (glyph == nullptr) continue;
         const int32_t kerning = KerningAmount(font, previous, codePoint);
