@@ -21,6 +21,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define LETTERWICK_AVX2 1
 #define LW_AVX2 __attribute__((target("avx2")))
@@ -218,7 +219,25 @@ inline __m128i Broadcast(Pixel colour) {
 
 #if defined(LETTERWICK_AVX2)
 
-inline bool HasAvx2() noexcept { return __builtin_cpu_supports("avx2") != 0; }
+// Asked of the processor itself, once: __builtin_cpu_supports would link libgcc's start-up
+// constructor into the library, and nothing of ours may run when the engine loads it.
+inline bool AskProcessorForAvx2() noexcept {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+    // The system must save the 256-bit registers too: XCR0 bits 1 (SSE) and 2 (AVX).
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if ((xcr0 & 6u) != 6u) return false;
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+    return (ebx & bit_AVX2) != 0;
+}
+
+inline bool HasAvx2() noexcept {
+    static int known = -1;  // constant-initialised: no code runs at load
+    if (known < 0) known = AskProcessorForAvx2() ? 1 : 0;
+    return known == 1;
+}
 
 // One vector of destination pixels blended: 32 bytes when Wide, else 16.
 template <int Channels, typename Pixel, bool Wide>

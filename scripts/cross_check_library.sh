@@ -98,6 +98,17 @@ check_linux() {
         esac
     done
 
+    # Nothing of ours runs when the engine loads the library: the only start-up entry is the C
+    # runtime's own frame_dummy. (A static constructor, or libgcc's processor probe behind
+    # __builtin_cpu_supports, would add one.)
+    local init_size pointer_size
+    init_size=$(readelf -S -W "$library" | awk '$2 == ".init_array" { print $6 }')
+    [ -z "$init_size" ] || init_size=$((16#$init_size))
+    pointer_size=$([ "$class" = ELF64 ] && echo 8 || echo 4)
+    if [ -n "$init_size" ] && [ "$init_size" -gt "$pointer_size" ]; then
+        problem "runs $((init_size / pointer_size - 1)) start-up function(s) of its own when loaded"
+    fi
+
     local versions newest
     versions=$(objdump -T "$library" | sed -n 's/.*(\(GLIBC[A-Z]*_[0-9.]*\)).*/\1/p' | sort -u)
     newest=$(sed -n 's/^GLIBC_//p' <<<"$versions" | sort -V | tail -n1)
