@@ -87,6 +87,27 @@ int32_t ParseNumber(const char* text) {
     return magnitude > INT32_MAX ? INT32_MAX : int32_t(magnitude);
 }
 
+// The number a value starting at `value` holds: what ParseNumber reads from the value once it
+// is cut out (ValueEnd, match_attribute), found without cutting it. A value ends at a blank
+// outside double quotes, at the line end, or after kValueMax characters; the white space, sign
+// and digits that ParseNumber takes hold no double quote, so among them any blank ends it.
+int32_t ParseNumberValue(const char* value) {
+    ptrdiff_t i = 0;
+    auto inValue = [value, &i] { return i < kValueMax && value[i] != ' ' && !IsLineEnd(value[i]); };
+    while (inValue() && value[i] >= '\t' && value[i] <= '\r') ++i;
+    bool negative = false;
+    if (inValue() && (value[i] == '+' || value[i] == '-')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    int64_t magnitude = 0;
+    for (; inValue() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (value[i] - '0');
+    }
+    if (negative) return magnitude > -int64_t{INT32_MIN} ? INT32_MIN : int32_t(-magnitude);
+    return magnitude > INT32_MAX ? INT32_MAX : int32_t(magnitude);
+}
+
 // Comma-separated numbers into the slots from the first; empty pieces are skipped and pieces
 // beyond the slots dropped.
 void ParseList(const char* text, int32_t* slots, int slotCount) {
@@ -242,21 +263,26 @@ void StoreAttribute(FontDescriptor* descriptor, const Kind& kind, void* target, 
                     const char* keyStart, const char* equals, char* value) {
     const size_t keyLength = size_t(equals - keyStart);
     if (keyLength >= 64 || ((kind.keyLengths >> keyLength) & 1) == 0) return;
-    const char* valueEnd = ValueEnd(equals + 1);
     for (size_t i = 0; i < kind.keyCount; ++i) {
         const Key& key = kind.keys[i];
         if (key.length != keyLength || key.name[0] != *keyStart) continue;
+        if (key.value == Value::kNumber) {
+            // Most values are numbers: they are read in place, without being cut out first.
+            size_t same = 1;
+            while (same < keyLength && key.name[same] == keyStart[same]) ++same;
+            if (same != keyLength) continue;
+            int32_t* field = reinterpret_cast<int32_t*>(static_cast<char*>(target) + key.offset);
+            *field = ParseNumberValue(equals + 1);
+            return;
+        }
+        const char* valueEnd = ValueEnd(equals + 1);
         if (!match_attribute(key.name, line, keyStart, equals, valueEnd, value)) continue;
         if (key.value == Value::kFileName) {
             StoreFileName(descriptor, static_cast<PageEntry*>(target), value);
             return;
         }
         int32_t* field = reinterpret_cast<int32_t*>(static_cast<char*>(target) + key.offset);
-        if (key.value == Value::kList) {
-            ParseList(value, field, key.slots);
-        } else {
-            *field = ParseNumber(value);
-        }
+        ParseList(value, field, key.slots);
         return;
     }
 }
