@@ -8,5 +8,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release
 cmake --build --preset release --target letterwick_bench
-build/release/bench/letterwick_bench --benchmark_repetitions=3 \
-    --benchmark_display_aggregates_only=true "$@"
+build/release/bench/letterwick_bench --benchmark_repetitions=3 "$@"
