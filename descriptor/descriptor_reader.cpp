@@ -72,41 +72,32 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
 // Decimal, as the C library reads it (white space, a sign, digits up to the first other
 // character), but saturating at the 32-bit limits instead of overflowing.
-int32_t ParseNumber(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+//
+// InPlace reads a value where it stands on its line, without cutting it out first: it then
+// also ends at a blank, at the line end or after kValueMax characters, as the cut-out value
+// would. (White space, sign and digits hold no double quote, so among them any blank ends it.)
+template <bool InPlace>
+int32_t ParseDecimal(const char* text) {
+    ptrdiff_t i = 0;
+    auto more = [text, &i] {
+        return !InPlace || (i < kValueMax && text[i] != ' ' && !IsLineEnd(text[i]));
+    };
+    while (more() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
+    if (more() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
     }
     int64_t magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*text - '0');
+    for (; more() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (text[i] - '0');
     }
     if (negative) return magnitude > -int64_t{INT32_MIN} ? INT32_MIN : int32_t(-magnitude);
     return magnitude > INT32_MAX ? INT32_MAX : int32_t(magnitude);
 }
 
-// The number a value starting at `value` holds: what ParseNumber reads from the value once it
-// is cut out (ValueEnd, match_attribute), found without cutting it. A value ends at a blank
-// outside double quotes, at the line end, or after kValueMax characters; the white space, sign
-// and digits that ParseNumber takes hold no double quote, so among them any blank ends it.
-int32_t ParseNumberValue(const char* value) {
-    ptrdiff_t i = 0;
-    auto inValue = [value, &i] { return i < kValueMax && value[i] != ' ' && !IsLineEnd(value[i]); };
-    while (inValue() && value[i] >= '\t' && value[i] <= '\r') ++i;
-    bool negative = false;
-    if (inValue() && (value[i] == '+' || value[i] == '-')) {
-        negative = value[i] == '-';
-        ++i;
-    }
-    int64_t magnitude = 0;
-    for (; inValue() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (value[i] - '0');
-    }
-    if (negative) return magnitude > -int64_t{INT32_MIN} ? INT32_MIN : int32_t(-magnitude);
-    return magnitude > INT32_MAX ? INT32_MAX : int32_t(magnitude);
-}
+int32_t ParseNumber(const char* text) { return ParseDecimal<false>(text); }
+int32_t ParseNumberValue(const char* value) { return ParseDecimal<true>(value); }
 
 // Comma-separated numbers into the slots from the first; empty pieces are skipped and pieces
 // beyond the slots dropped.
