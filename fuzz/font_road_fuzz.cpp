@@ -175,6 +175,48 @@ void Measure(Letterwick& renderer, const char* text, int32_t fontNumber) {
     }
 }
 
+// Beyond its decoded pages, no descriptor may make the plug-in hold more than 16 times the
+// descriptor's size while it loads; the reader's line block and the rest of a load are the
+// fixed part.
+constexpr int64_t kLoadFixedBytes = 256 * 1024;
+constexpr int64_t kLoadFactor = 16;
+
+struct Load {
+    host::StandInEngine* engine;
+    Letterwick* renderer;  // null: through the engine's script entry
+    const char* file;
+    int32_t fontNumber;
+};
+
+void RunLoad(void* context) {
+    const Load& load = *static_cast<const Load*>(context);
+    if (load.renderer != nullptr) {
+        load.renderer->LoadFont(load.file, load.fontNumber);
+    } else {
+        load.engine->SetBMFont(load.file, load.fontNumber);
+    }
+}
+
+// Whether any page entry names a file that is there, whose decoding may have taken memory of
+// its own (or failed only after taking it).
+bool NamesAnImage(const LoadedFont& font, const Setup& setup) {
+    const std::string prefix = setup.underDebugger ? "Compiled/" : "";
+    const std::string folder = prefix + (setup.inFolder ? "fonts/" : "");
+    for (int32_t i = 0; i < font.descriptor->pages; ++i) {
+        const char* value = font.descriptor->pageTable[i].file;
+        if (value == nullptr) continue;
+        std::string name = value;
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+            name = name.substr(1, name.size() - 2);
+        }
+        std::error_code ignored;
+        for (const std::string& path : {prefix + name, folder + name, std::string(value)}) {
+            if (std::filesystem::exists(path, ignored)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -191,16 +233,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Letterwick ownRenderer;
     Letterwick* renderer = &ownRenderer;
     const std::string file = setup.inFolder ? "fonts/road.fnt" : "road.fnt";
+    Load load{&engine, &ownRenderer, file.c_str(), setup.fontNumber};
     if (setup.throughScript) {
         AGS_EngineStartup(&engine);
         fuzz::Check(gRenderer != nullptr, "no renderer after start-up");
         renderer = gRenderer;
-        engine.SetBMFont(file.c_str(), setup.fontNumber);
+        load.renderer = nullptr;
     } else {
         ownRenderer.engine = &engine;
-        ownRenderer.LoadFont(file.c_str(), setup.fontNumber);
     }
-    const bool loaded = renderer->FindFont(setup.fontNumber) != nullptr;
+    const int64_t peak = fuzz::PeakHeapDuring(RunLoad, &load);
+    const LoadedFont* font = renderer->FindFont(setup.fontNumber);
+    if (font != nullptr && !NamesAnImage(*font, setup)) {
+        fuzz::Check(peak <= kLoadFixedBytes + kLoadFactor * static_cast<int64_t>(descriptor.size()),
+                    "loading held more than 16 times the descriptor");
+    }
+    const bool loaded = font != nullptr;
     fuzz::Check(loaded == (engine.RendererFor(setup.fontNumber) == renderer),
                 "stored and installed disagree");
     fuzz::Check(!engine.console.empty() && engine.console[0].rfind("Loading ", 0) == 0,

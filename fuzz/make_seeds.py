@@ -180,6 +180,14 @@ def font_road():
     write("font_road", "negative-edges", road(x=-5, y=-3, bitmap=(6, 5)))
     for name, data in DESCRIPTOR_FIXTURES.items():
         write("font_road", "descriptor-" + name, road(descriptor=data))
+    # Near the memory bound: counts at their limit over lines of no kind, and many short
+    # kerning lines, with no page file, so that every byte the load holds is the descriptor's.
+    filler = b"x" * 99 + b"\n"
+    counts = b"kernings count=2147483647\nchars count=2147483647\ncommon pages=2147483647\n"
+    write("font_road", "memory-counts-at-the-limit",
+          road(flags=2, descriptor=counts + filler * 1000, texts=(b"AV",)))
+    pairs = b"kernings count=0\n" + b"".join(b"kerning first=%d\n" % i for i in range(5000))
+    write("font_road", "memory-kerning-pairs", road(flags=2, descriptor=pairs, texts=(b"AV",)))
     hostile = (b"common lineHeight=8 pages=2\npage id=0 file=road_0.png\npage id=1 file=\"\"\n"
                b"chars count=5\n"
                b"char id=65 x=-4 y=-4 width=8 height=8 xadvance=5 page=0\n"
