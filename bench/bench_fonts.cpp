@@ -204,7 +204,8 @@ GeneratedFont WriteFont(const FontPlan& plan) {
     WriteText(font.descriptor, text);
     font.descriptorBytes = static_cast<int64_t>(text.size());
 
-    const size_t pagePixels = static_cast<size_t>(plan.pageSize) * static_cast<size_t>(plan.pageSize);
+    const size_t pagePixels =
+        static_cast<size_t>(plan.pageSize) * static_cast<size_t>(plan.pageSize);
     for (int32_t page = 0; page < pageCount; ++page) {
         std::vector<unsigned char> pixels(pagePixels, 0);
         for (const Glyph& glyph : glyphs) {
