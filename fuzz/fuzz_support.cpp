@@ -60,7 +60,10 @@ void EnterWorkFolder() {
     if (!gWorkFolder.empty()) return;
     std::error_code error;
     // A memory-backed folder where there is one: a target writes its font on every run.
-    std::filesystem::path base = "/dev/shm";
+    // libFuzzer may end the process without running exit handlers, so scripts/fuzz.sh names a
+    // folder of its own to hold ours, and removes it afterwards.
+    const char* given = std::getenv("LETTERWICK_FUZZ_TMP");
+    std::filesystem::path base = given != nullptr ? given : "/dev/shm";
     if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
     std::string pattern = (base / "letterwick-fuzz-XXXXXX").string();
     Check(mkdtemp(pattern.data()) != nullptr, "cannot make a work folder");

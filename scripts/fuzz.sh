@@ -22,6 +22,12 @@ fi
 build="$(cd "$build" && pwd)"
 root="$(pwd)"
 targets=(descriptor_reader font_road utf8_text)
+# The targets' scratch folders go in here, in memory where it can be; gone when the run ends.
+scratch_base=/dev/shm
+[[ -d "$scratch_base" ]] || scratch_base="${TMPDIR:-/tmp}"
+export LETTERWICK_FUZZ_TMP
+LETTERWICK_FUZZ_TMP="$(mktemp -d "$scratch_base/letterwick-fuzz-run.XXXXXX")"
+trap 'rm -rf "$LETTERWICK_FUZZ_TMP"' EXIT
 declare -A dictionary=(
     [descriptor_reader]="$root/fuzz/descriptor.dict"
     [font_road]="$root/fuzz/descriptor.dict"
