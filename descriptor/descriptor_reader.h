@@ -14,8 +14,9 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept;
 // Stores what one line gives into the record. The line is NUL-terminated and may carry its
 // line end; nothing past the first LF, CR or NUL is read. A record filled by hand starts
 // cleared, and its bytesLeft says how many bytes are still to come: a count line's table is
-// never larger than that many bytes of entry lines could fill. Memory running out is noted in
-// the record's outOfMemory.
+// never larger than that many bytes of entry lines could fill. Its bytesTotal, when set, is the
+// whole file's size, which bounds the tables together as load_font_descriptor does. Memory
+// running out is noted in the record's outOfMemory.
 void parse_descriptor_line(FontDescriptor* descriptor, const char* line) noexcept;
 
 // True when the attribute key [keyStart, equals) is exactly `name`; then copies the value

@@ -2,7 +2,7 @@
 # The whole test suite, from a fresh machine: installs what is missing, then
 #   1. checks the formatting,
 #   2. builds under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-#   3. runs each fuzz target for a minute on its seed corpus,
+#   3. runs each fuzz target for a minute on its seed corpus, and the suite under valgrind,
 #   4. checks what ships: the Windows and 32-bit Linux libraries, the package, the second
 #      header, and the test suite on 32-bit Linux.
 # Set LETTERWICK_QUICK=1 to stop after step 2.
@@ -21,4 +21,5 @@ ctest --preset dev
 [ "$quick" = 1 ] && exit 0
 
 bash scripts/fuzz.sh 60
+bash scripts/valgrind.sh
 bash scripts/check_shipping.sh

@@ -450,6 +450,7 @@ TEST(DescriptorReader, CutsLinesExactlyAsFgetsDoes) {
     ASSERT_NE(read, nullptr);
 
     Descriptor judged(static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor))));
+    judged->bytesTotal = int64_t(text.size());
     FILE* file = fopen("font.fnt", "rb");
     ASSERT_NE(file, nullptr);
     char line[1028];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct PageLookupCase {
     std::vector<std::pair<const char*, int>> pagesOnDisk;  // path, width
     int decodedWidth;                                      // 0: no pixels
 };
+
+void PrintTo(const PageLookupCase& c, std::ostream* out) { *out << c.what; }
 
 class PageLookup : public ::testing::TestWithParam<PageLookupCase> {};
 
