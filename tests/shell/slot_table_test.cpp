@@ -10,6 +10,7 @@
 
 #include "plugin/host_api.h"
 #include "plugin/letterwick.h"
+#include "tests/support/vtable_slot.h"
 
 namespace {
 
@@ -18,29 +19,6 @@ constexpr bool kWindows = true;
 #else
 constexpr bool kWindows = false;
 #endif
-
-// The 0-based vtable index held by a pointer to a virtual member function, or -1 when this
-// ABI's pointers cannot be read that way. Itanium C++ ABI: the first word is 1 + the slot's byte
-// offset for a virtual function. Its ARM variant keeps the offset there and marks a virtual
-// function in the low bit of the second word. Microsoft's pointers name a thunk instead.
-template <typename MemberFunction>
-long SlotOf(MemberFunction function) {
-#if defined(_MSC_VER)
-    (void)function;
-    return -1;
-#else
-    static_assert(sizeof(MemberFunction) == 2 * sizeof(uintptr_t), "Itanium member pointer");
-    uintptr_t words[2];
-    std::memcpy(words, &function, sizeof words);
-#if defined(__arm__) || defined(__aarch64__)
-    if ((words[1] & 1) == 0) return -1;
-    return static_cast<long>(words[0] / sizeof(void*));
-#else
-    if ((words[0] & 1) == 0) return -1;
-    return static_cast<long>((words[0] - 1) / sizeof(void*));
-#endif
-#endif
-}
 
 struct Slot {
     const char* operation;

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "plugin/host_api.h"
+#include "tests/support/vtable_slot.h"
 
 namespace {
 
@@ -46,21 +47,6 @@ Call ConventionOf(MemberFunction) {
     return Call::kNotChecked;
 }
 #endif
-
-// The 0-based vtable index, or -1 when the member is not virtual.
-template <typename MemberFunction>
-long SlotOf(MemberFunction function) {
-    static_assert(sizeof function == 2 * sizeof(std::uintptr_t), "Itanium member pointer");
-    std::uintptr_t words[2];
-    std::memcpy(words, &function, sizeof words);
-#if defined(__arm__) || defined(__aarch64__)
-    if ((words[1] & 1) == 0) return -1;
-    return static_cast<long>(words[0] / sizeof(void*));
-#else
-    if ((words[0] & 1) == 0) return -1;
-    return static_cast<long>((words[0] - 1) / sizeof(void*));
-#endif
-}
 
 template <typename Field>
 long OffsetOf(Field field) {
