@@ -4,6 +4,10 @@
 // number reads as 0, and the only failure is a file that cannot be opened.
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 1
+#error "descriptor/ sits above the code that includes it"
+#endif
+
 #include "descriptor/font_descriptor.h"
 
 // Reads the descriptor file at path (used unchanged). Returns a new record that the caller

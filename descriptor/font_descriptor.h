@@ -5,6 +5,10 @@
 // (free_font_descriptor). Numbers are stored as the file wrote them; nothing is validated.
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 1
+#error "descriptor/ sits above the code that includes it"
+#endif
+
 #include <cstdint>
 
 struct PageEntry {

@@ -5,27 +5,9 @@
 #include <iterator>
 
 #include "font/page_decoder.h"
+#include "font/page_paths.h"
 
 namespace {
-
-// The descriptor writes page names between double quotes and keeps them in the value; those
-// two are dropped. A value written without them is the name as it stands.
-bool PageName(const char* value, std::string* name) {
-    if (value == nullptr) return false;
-    size_t length = std::strlen(value);
-    if (length >= 2 && value[0] == '"' && value[length - 1] == '"') {
-        name->assign(value + 1, length - 2);
-    } else {
-        name->assign(value, length);
-    }
-    return true;
-}
-
-// The folder part of a path, up to and including its last separator; empty when it has none.
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // Hash size for n keys: the smallest power of two at least 2n (so at most half full), as the
 // number of its bits.
@@ -55,21 +37,14 @@ void LoadedFont::Load(const char* file) {
     descriptor.reset(load_font_descriptor(descriptorPath.c_str()));
     if (!descriptor) return;
 
-    // Pages are looked up under the base path first; a page found nowhere there is looked for
-    // once more beside the descriptor, where every other BMFont reader looks.
-    const std::string descriptorFolder = FolderOf(descriptorPath);
     const int32_t pages = descriptor->pages;
     if (pages > 0) pageImages.reserve(static_cast<size_t>(pages));
     for (int32_t i = 0; i < pages; ++i) {
         PageImage image{0, 0, 0, nullptr};
-        std::string name;
-        if (PageName(descriptor->pageTable[i].file, &name)) {
-            const std::string path = basePath + name;
+        for (const std::string& path :
+             PageCandidates(basePath, descriptorPath, descriptor->pageTable[i].file)) {
             image = DecodePage(path);
-            if (image.pixels == nullptr && !descriptorFolder.empty() &&
-                descriptorFolder + name != path) {
-                image = DecodePage(descriptorFolder + name);
-            }
+            if (image.pixels != nullptr) break;
         }
         pageImages.push_back(image);
     }

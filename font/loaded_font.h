@@ -2,6 +2,10 @@
 // indexes over the descriptor's glyphs and kerning pairs. Built once by Load, read-only after.
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
+#error "font/ sits above the code that includes it"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -109,6 +113,14 @@ class LoadedFont {
     // Reads basePath + file and the page images it names. Afterwards descriptor is non-null
     // exactly when the descriptor file was read; missing pages do not fail the load.
     void Load(const char* file);
+
+    // The decoded page that the glyph is drawn from, or null when its page number names no
+    // page or its page could not be read.
+    const PageImage* PageOf(const CharEntry& glyph) const noexcept {
+        if (glyph.page < 0 || static_cast<size_t>(glyph.page) >= pageImages.size()) return nullptr;
+        const PageImage& page = pageImages[static_cast<size_t>(glyph.page)];
+        return page.pixels != nullptr ? &page : nullptr;
+    }
 
     std::unique_ptr<FontDescriptor, DescriptorFree> descriptor;  // owned; null = not loaded
     std::string basePath;               // prepended to every file name, no separator added

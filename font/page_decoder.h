@@ -1,6 +1,10 @@
 /* Page image decoding (stb_image's stbi_load and stbi_image_free, see stb_image_impl.c). */
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
+#error "font/ sits above the code that includes it"
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

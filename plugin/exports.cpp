@@ -15,7 +15,7 @@
 #define LW_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-void SetBMFontScriptEntry(const char* file, int32_t fontNumber);  // font/set_bm_font.cpp
+void SetBMFontScriptEntry(const char* file, int32_t fontNumber);  // plugin/set_bm_font.cpp
 
 namespace {
 

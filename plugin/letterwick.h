@@ -1,6 +1,10 @@
 // The renderer object the engine holds for every font loaded with SetBMFont.
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 4
+#error "plugin/ sits above the code that includes it"
+#endif
+
 #include <cstdint>
 #include <map>
 #include <memory>

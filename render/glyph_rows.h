@@ -13,9 +13,15 @@
 // than a block use the plain loop.
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
+#error "render/ sits above the code that includes it"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "render/coverage.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,14 +45,6 @@ struct GlyphSpan {
     int64_t rows;
 };
 
-// Coverage is the alpha byte on pages with alpha (2 and 4 channels), the grey byte on one
-// channel, and any non-zero component on three.
-template <int Channels>
-inline bool Covered(const unsigned char* page) {
-    if (Channels == 3) return (page[0] | page[1] | page[2]) != 0;
-    return page[Channels - 1] != 0;
-}
-
 // One pixel at a time, each read and written whole as a select. A page and a bitmap never
 // share memory; __restrict says so.
 template <int Channels, typename Pixel>
@@ -56,7 +54,7 @@ inline void DrawRowPlain(const unsigned char* __restrict source,
         unsigned char* at = destination + column * int64_t{sizeof(Pixel)};
         Pixel pixel;
         std::memcpy(&pixel, at, sizeof pixel);
-        pixel = Covered<Channels>(source + column * Channels) ? colour : pixel;
+        pixel = Coverage<Channels>(source + column * Channels) != 0 ? colour : pixel;
         std::memcpy(at, &pixel, sizeof pixel);
     }
 }

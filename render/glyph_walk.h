@@ -1,6 +1,10 @@
 // The glyph walk that measuring and drawing share.
 #pragma once
 
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
+#error "render/ sits above the code that includes it"
+#endif
+
 #include <utf8.h>
 
 #include <cstdint>
@@ -18,8 +22,9 @@ inline bool ValidateText(const char* text, const char** end) {
 }
 
 // The kerning amount to apply between two glyphs drawn next to each other: the amount of the
-// first pair (in descriptor order) with these first and second code points, else 0: what a
-// pass over kerningIndex's equal range of first gives, found through the lookup built from it.
+// first pair (in descriptor order) with these first and second code points, else 0. The
+// kerning lookup answers it in constant time; it is built from kerningIndex at load and agrees
+// with it.
 inline int32_t KerningAmount(const LoadedFont& font, int32_t first, int32_t second) {
     return font.kerningLookup.Amount(first, second);
 }
@@ -40,7 +45,7 @@ void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, OnGly
         const unsigned char lead = static_cast<unsigned char>(*cursor);
         const int32_t codePoint =
             lead < 0x80 ? (++cursor, lead) : static_cast<int32_t>(utf8::unchecked::next(cursor));
-        const CharEntry* glyph = font.glyphLookup.Find(codePoint);  // glyphIndex's answer
+        const CharEntry* glyph = font.glyphLookup.Find(codePoint);  // as glyphIndex would answer
         if (glyph == nullptr) continue;
         const int32_t kerning = KerningAmount(font, previous, codePoint);
         previous = codePoint;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "font/page_paths.h"
 #include "support/scratch.h"
 
 using testing_support::Page;
@@ -99,7 +100,36 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"title_0.png", 3}},
                        0},
         PageLookupCase{
-            "a page file that is missing", "", "title.fnt", "title.fnt", "\"gone.png\"", {}, 0}),
+            "a page file that is missing", "", "title.fnt", "title.fnt", "\"gone.png\"", {}, 0},
+        // Names as the author's machine wrote them; the image ships beside the descriptor.
+        PageLookupCase{"an absolute Windows path with blanks",
+                       "",
+                       "fonts/title.fnt",
+                       "fonts/title.fnt",
+                       "\"C:\\Users\\me\\My Fonts\\title_0.png\"",
+                       {{"fonts/title_0.png", 5}},
+                       5},
+        PageLookupCase{"an absolute path beside a descriptor in the game's folder",
+                       "",
+                       "title.fnt",
+                       "title.fnt",
+                       "\"/home/me/fonts/title_0.png\"",
+                       {{"title_0.png", 3}},
+                       3},
+        PageLookupCase{"a relative path under the debugger's folder",
+                       "Compiled/",
+                       "Compiled/title.fnt",
+                       "title.fnt",
+                       "\"export/title_0.png\"",
+                       {{"Compiled/title_0.png", 3}},
+                       3},
+        PageLookupCase{"the full name still wins over its last component",
+                       "",
+                       "fonts/title.fnt",
+                       "fonts/title.fnt",
+                       "\"pages/title_0.png\"",
+                       {{"fonts/pages/title_0.png", 7}, {"fonts/title_0.png", 5}},
+                       7}),
     [](const ::testing::TestParamInfo<PageLookupCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name) {
@@ -107,6 +137,30 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(PageCandidates, ListsEachPathOnceInTheOrderTried) {
+    const struct {
+        const char* basePath;
+        const char* descriptorPath;
+        const char* value;
+        std::vector<std::string> candidates;
+    } cases[] = {
+        {"", "title.fnt", "\"title_0.png\"", {"title_0.png"}},
+        {"", "fonts/title.fnt", "\"title_0.png\"", {"title_0.png", "fonts/title_0.png"}},
+        {"Compiled/", "Compiled/title.fnt", "title_0.png", {"Compiled/title_0.png"}},
+        {"",
+         "fonts/title.fnt",
+         "\"C:\\Fonts\\title_0.png\"",
+         {"C:\\Fonts\\title_0.png", "fonts/C:\\Fonts\\title_0.png", "fonts/title_0.png"}},
+        {"", "title.fnt", "\"a/b/c.png\"", {"a/b/c.png", "c.png"}},
+        {"", "title.fnt", "\"a/\"", {"a/"}},
+        {"", "title.fnt", nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageCandidates(c.basePath, c.descriptorPath, c.value), c.candidates)
+            << c.descriptorPath << " " << (c.value != nullptr ? c.value : "(no file)");
+    }
+}
 
 TEST(LoadedFont, PageWithoutFileKeyHasNoImage) {
     ScratchDir scratch;

@@ -1,4 +1,5 @@
-// SetBMFont, the one script command: its script entry and the renderer's LoadFont.
+// SetBMFont, the one script command: its script entry and the renderer's LoadFont, with the
+// console lines and the debugger's Compiled/ prefix.
 #include <cstdint>
 #include <memory>
 #include <string>

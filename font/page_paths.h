@@ -1,0 +1,35 @@
+// Where a page image named in a descriptor is looked for. The plug-in's loader and
+// `letterwick check` both ask here, so the tool lists exactly the files the plug-in tries.
+#pragma once
+
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
+#error "font/ sits above the code that includes it"
+#endif
+
+#include <string>
+#include <vector>
+
+// The file name a page line's value names. The descriptor writes page names between double
+// quotes and keeps them in the value; those two are dropped. A value written without them is
+// the name as it stands.
+std::string PageFileName(const char* value);
+
+// The folder part of a path, up to and including its last '/' or '\'; empty when it has none.
+std::string FolderOf(const std::string& path);
+
+// What follows the last '/' or '\' of a name; the whole name when it has none.
+std::string LastComponent(const std::string& name);
+
+// The paths at which the page named `value` is looked for, in the order they are tried; the
+// first that decodes is the page. `basePath` is the loader's base path and `descriptorPath`
+// the path the descriptor was read from (basePath + its name).
+//   1. basePath + the name: the game's folder, as the descriptor itself is found.
+//   2. The name beside the descriptor, where every other BMFont reader looks.
+//   3. The name's last component beside the descriptor: tools write page names as they were on
+//      the author's machine ("C:\Users\me\Fonts\title.png") while the image ships beside the
+//      descriptor.
+// The order keeps a file that an earlier step finds the one found. A path equal to one before
+// it is not listed again; step 2 is taken only when the descriptor lies in a folder, and step 3
+// only when the name has a last component. A null value names no file: there are no candidates.
+std::vector<std::string> PageCandidates(const std::string& basePath,
+                                        const std::string& descriptorPath, const char* value);

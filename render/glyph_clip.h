@@ -1,0 +1,55 @@
+// Where a glyph's rectangle lies: the part of it inside its page, and the part of that which
+// lands inside a surface. All arithmetic is in 64 bits: any 32-bit value the font or host gives
+// fits.
+#pragma once
+
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
+#error "render/ sits above the code that includes it"
+#endif
+
+#include <algorithm>
+#include <cstdint>
+
+#include "font/loaded_font.h"
+#include "render/glyph_rows.h"
+
+// A rectangle of page pixels, [left, right) by [top, bottom); empty when either side is.
+struct PageRect {
+    int64_t left;
+    int64_t top;
+    int64_t right;
+    int64_t bottom;
+
+    bool Empty() const { return left >= right || top >= bottom; }
+};
+
+// The part of the glyph's rectangle that lies inside the page: only that part is ever read.
+inline PageRect ClipToPage(const CharEntry& glyph, const PageImage& page) {
+    return PageRect{std::max<int64_t>(glyph.x, 0), std::max<int64_t>(glyph.y, 0),
+                    std::min<int64_t>(int64_t{glyph.x} + glyph.width, page.width),
+                    std::min<int64_t>(int64_t{glyph.y} + glyph.height, page.height)};
+}
+
+// Clips the glyph's rectangle to its page and to a surface of width × height, for the pen at
+// penX and the line's top at `top`. Returns false when nothing of it can be drawn.
+inline bool ClipGlyph(const CharEntry& glyph, const PageImage& page, int64_t penX, int64_t top,
+                      int32_t surfaceWidth, int32_t surfaceHeight, glyph_rows::GlyphSpan* span) {
+    // Page pixel (column, row) of the rectangle lands at (originX + column, originY + row).
+    const int64_t originX = penX + glyph.xoffset - int64_t{glyph.x};
+    const int64_t originY = top + glyph.yoffset - int64_t{glyph.y};
+
+    PageRect rect = ClipToPage(glyph, page);
+    rect.left = std::max(rect.left, -originX);
+    rect.right = std::min(rect.right, int64_t{surfaceWidth} - originX);
+    rect.top = std::max(rect.top, -originY);
+    rect.bottom = std::min(rect.bottom, int64_t{surfaceHeight} - originY);
+    if (rect.Empty()) return false;
+
+    span->sourceStride = int64_t{page.width} * page.channels;
+    span->source = page.pixels + rect.top * span->sourceStride + rect.left * page.channels;
+    span->firstRow = originY + rect.top;
+    span->firstColumn = originX + rect.left;
+    span->columns = rect.right - rect.left;
+    span->rows = rect.bottom - rect.top;
+    return true;
+}
