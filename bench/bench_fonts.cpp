@@ -1,6 +1,5 @@
 #include "bench/bench_fonts.h"
 
-#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
+
+#include "host/png_write.h"
 
 namespace bench {
 
@@ -212,7 +213,7 @@ GeneratedFont WriteFont(const FontPlan& plan) {
             if (glyph.page == page) DrawShape(&pixels, plan.pageSize, glyph);
         }
         const std::string& name = font.pages[static_cast<size_t>(page)];
-        if (stbi_write_png(name.c_str(), plan.pageSize, plan.pageSize, 1, pixels.data(),
+        if (write_png_file(name.c_str(), plan.pageSize, plan.pageSize, 1, pixels.data(),
                            plan.pageSize) == 0) {
             throw std::runtime_error("cannot write " + name);
         }
@@ -259,21 +260,6 @@ std::string Sentences(const std::vector<const char*>& words, int codePoints, uin
 }
 
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::error_code error;
-    previous_ = std::filesystem::current_path(error).string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "letterwick-bench-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code error;
-    std::filesystem::current_path(previous_, error);
-    std::filesystem::remove_all(path_, error);
-}
 
 GeneratedFont WriteLatinFont() {
     FontPlan plan{"latin", 40, 48, 1024, {}, {}, 1000, 70, 1};

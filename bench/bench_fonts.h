@@ -17,22 +17,6 @@ struct GeneratedFont {
     int32_t kernings = 0;
 };
 
-// A new folder under the system's temporary folder that is the working folder for the object's
-// life, as a game's folder is for the engine. Removed with everything in it afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-    std::string previous_;
-};
-
 // Both write into the working folder.
 GeneratedFont WriteLatinFont();
 GeneratedFont WriteCjkFont();

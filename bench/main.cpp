@@ -9,6 +9,7 @@
 
 #include "bench/bench_world.h"
 #include "bench/ratios.h"
+#include "host/scratch_folder.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        bench::ScratchFolder folder;
+        host::ScratchFolder folder("letterwick-bench");
         bench::World world;
         world.latin = bench::WriteLatinFont();
         world.cjk = bench::WriteCjkFont();

@@ -5,13 +5,10 @@
 # objects to link).
 set(LETTERWICK_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 
-add_library(letterwick_fuzz_support STATIC
-    ${LETTERWICK_FUZZ_DIR}/fuzz_support.cpp
-    ${LETTERWICK_FUZZ_DIR}/png_writer.c)
+add_library(letterwick_fuzz_support STATIC ${LETTERWICK_FUZZ_DIR}/fuzz_support.cpp)
 target_include_directories(letterwick_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(letterwick_fuzz_support PRIVATE letterwick_stb)
+target_link_libraries(letterwick_fuzz_support PRIVATE letterwick_png_write)
 target_compile_options(letterwick_fuzz_support PRIVATE ${LETTERWICK_FUZZ_OPTIONS})
-set_source_files_properties(${LETTERWICK_FUZZ_DIR}/png_writer.c PROPERTIES COMPILE_OPTIONS "-w")
 letterwick_warnings(letterwick_fuzz_support)
 
 letterwick_fuzz_target(descriptor_reader descriptor_reader_fuzz.cpp)

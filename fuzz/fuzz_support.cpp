@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "fuzz/png_writer.h"
+#include "host/png_write.h"
+#include "host/scratch_folder.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -46,30 +47,27 @@ void OnFree(const volatile void* pointer) {
 }
 #endif
 
-std::filesystem::path gWorkFolder;
+host::ScratchFolder* gWorkFolder = nullptr;  // made once, removed at exit
 
 void RemoveWorkFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(gWorkFolder, ignored);
+    delete gWorkFolder;
+    gWorkFolder = nullptr;
 }
 
 }  // namespace
 
 void EnterWorkFolder() {
-    if (!gWorkFolder.empty()) return;
-    std::error_code error;
+    if (gWorkFolder != nullptr) return;
     // A memory-backed folder where there is one: a target writes its font on every run.
     // libFuzzer may end the process without running exit handlers, so scripts/fuzz.sh names a
     // folder of its own to hold ours, and removes it afterwards.
     const char* given = std::getenv("LETTERWICK_FUZZ_TMP");
-    std::filesystem::path base = given != nullptr ? given : "/dev/shm";
-    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-    std::string pattern = (base / "letterwick-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr, "cannot make a work folder");
-    gWorkFolder = pattern;
-    std::filesystem::current_path(gWorkFolder, error);
-    Check(!error, "cannot enter the work folder");
+    try {
+        gWorkFolder =
+            new host::ScratchFolder("letterwick-fuzz", given != nullptr ? given : "/dev/shm");
+    } catch (const std::exception&) {
+        Check(false, "cannot make a work folder");
+    }
     std::atexit(RemoveWorkFolder);
 }
 
@@ -85,7 +83,8 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 void WritePng(const std::string& path, int width, int height, int channels, const uint8_t* pixels) {
     const std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    Check(write_png_file(path.c_str(), width, height, channels, pixels) != 0, "cannot write a PNG");
+    Check(write_png_file(path.c_str(), width, height, channels, pixels, width * channels) != 0,
+          "cannot write a PNG");
 }
 
 uint8_t ByteReader::Byte() {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "host/png_write.h"
 #include "tools/char_ranges.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
-#include "tools/png_write.h"
 #include "tools/shelf_packer.h"
 #include "tools/tool_error.h"
 

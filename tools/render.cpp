@@ -12,10 +12,10 @@
 #include "font/loaded_font.h"
 #include "host/bitmap.h"
 #include "host/engine_session.h"
+#include "host/png_write.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/host_pixels.h"
-#include "tools/png_write.h"
 #include "tools/tool_error.h"
 
 #ifndef LETTERWICK_PLUGIN_PATH

@@ -1,7 +1,6 @@
 // Real fonts drawn through the real plug-in, compared with pictures that were looked at and
 // found right. Set LETTERWICK_UPDATE_GOLDEN=1 to write the pictures anew (then look at them).
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include "font/page_decoder.h"
 #include "host/bitmap.h"
 #include "host/engine_session.h"
+#include "host/png_write.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(Golden, CorpusFontsDrawAsTheyLook) {
         const std::string golden =
             std::string(LETTERWICK_TEST_DATA_DIR) + "/golden/" + c.name + ".png";
         if (update) {
-            ASSERT_TRUE(stbi_write_png(golden.c_str(), bitmap.width(), bitmap.height(), 3,
+            ASSERT_TRUE(write_png_file(golden.c_str(), bitmap.width(), bitmap.height(), 3,
                                        rgb.data(), bitmap.width() * 3));
         }
         int width = 0, height = 0, channels = 0;

@@ -6,23 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/scratch_folder.h"
+
 namespace testing_support {
 
-// A new empty folder that becomes the working folder for the object's life, as a game's folder
-// is for the engine: the plug-in resolves font names against it. Removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
+// A new empty folder that is the working folder for the object's life, as a game's folder is
+// for the engine: the plug-in resolves font names against it. Removed afterwards.
+using ScratchDir = host::ScratchFolder;
 
 // Writes bytes to a file, making its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& contents);

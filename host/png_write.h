@@ -1,4 +1,5 @@
-/* PNG output through stb_image_write (see png_write.c). */
+/* PNG output through stb_image_write (see png_write.c): the pictures and page images that the
+   tool, the tests, the benchmarks and the fuzz targets write. */
 #pragma once
 
 #ifdef __cplusplus

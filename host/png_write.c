@@ -1,8 +1,9 @@
-/* stb_image_write's implementation, kept to this file: STB_IMAGE_WRITE_STATIC gives every stbi_
+/* stb_image_write's one implementation in the project, for the tool, the tests, the benchmarks
+   and the fuzz targets alike, kept to this file: STB_IMAGE_WRITE_STATIC gives every stbi_
    function internal linkage, so it cannot clash with another copy in a program that links us. */
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "tools/png_write.h"
+#include "host/png_write.h"
 
 #include <stb_image_write.h>
 
