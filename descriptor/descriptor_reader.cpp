@@ -6,7 +6,7 @@
 //   values    numbers, comma lists and page file names
 //   kinds     the seven kinds of line, each with its known keys and where their values go
 //   tables    made anew at count lines, grown by entry lines that come past their end
-//   the four functions
+//   a file as a source, and the five functions
 #include "descriptor/descriptor_reader.h"
 
 #if !defined(_WIN32)
@@ -31,7 +31,7 @@ constexpr size_t kValueBuffer = 512;
 constexpr ptrdiff_t kValueMax = kValueBuffer - 1;
 
 struct LineReader {
-    FILE* file;
+    const DescriptorSource* source;
     char* block;   // kBlockSize + 1 bytes: the extra one terminates a line that ends the block
     size_t start;  // unread bytes are block[start, fill)
     size_t fill;
@@ -45,11 +45,18 @@ void Refill(LineReader* reader) {
     reader->start = 0;
     reader->fill = unread;
     const size_t wanted = kBlockSize - unread;
-    const size_t got = fread(reader->block + unread, 1, wanted, reader->file);
+    bool failed = false;
+    size_t got =
+        reader->source->read(reader->source->context, reader->block + unread, wanted, &failed);
+    // A source that answers more than it was asked for has broken down: none of it is taken.
+    if (got > wanted) {
+        got = 0;
+        failed = true;
+    }
     reader->fill += got;
     if (got < wanted) {
         reader->ended = true;
-        reader->failed = ferror(reader->file) != 0;
+        reader->failed = failed;
     }
 }
 
@@ -405,6 +412,13 @@ void FinishLine(FontDescriptor* descriptor, LineKind kind, int32_t pagesBefore) 
     }
 }
 
+size_t ReadFile(void* context, char* buffer, size_t length, bool* failed) {
+    FILE* file = static_cast<FILE*>(context);
+    const size_t got = fread(buffer, 1, length, file);
+    if (got < length && ferror(file) != 0) *failed = true;
+    return got;
+}
+
 }  // namespace
 
 FontDescriptor* load_font_descriptor(const char* path) noexcept {
@@ -424,19 +438,28 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
     // The file's size bounds its tables. A stream that cannot seek (a pipe) has no known size.
     int64_t fileSize = 0;
     if (fseek(file, 0, SEEK_END) == 0) fileSize = std::max<int64_t>(ftell(file), 0);
+    rewind(file);
+
+    const DescriptorSource source{file, ReadFile, fileSize};
+    FontDescriptor* descriptor = read_font_descriptor(&source);
+    fclose(file);
+    return descriptor;
+}
+
+FontDescriptor* read_font_descriptor(const DescriptorSource* source) noexcept {
+    if (source == nullptr || source->read == nullptr) return nullptr;
+    const int64_t sourceSize = std::max<int64_t>(source->size, 0);
 
     FontDescriptor* descriptor = static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor)));
     char* block = static_cast<char*>(malloc(kBlockSize + 1));
     if (descriptor == nullptr || block == nullptr) {
         free(block);
         free(descriptor);
-        fclose(file);
         return nullptr;
     }
 
-    descriptor->bytesTotal = fileSize;
-    rewind(file);
-    LineReader reader{file, block, 0, 0, false, false};
+    descriptor->bytesTotal = sourceSize;
+    LineReader reader{source, block, 0, 0, false, false};
     int64_t taken = 0;
     for (size_t length; (length = NextLine(&reader)) != 0;) {
         char* line = block + reader.start;
@@ -444,15 +467,14 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
         line[length] = '\0';
         reader.start += length;
         taken += int64_t(length);
-        // What is still buffered counts as well, for a stream whose size is not known.
-        descriptor->bytesLeft = std::max(fileSize - taken, int64_t(reader.fill - reader.start));
+        // What is still buffered counts as well, for a source whose size is not known.
+        descriptor->bytesLeft = std::max(sourceSize - taken, int64_t(reader.fill - reader.start));
         parse_descriptor_line(descriptor, line);
         line[length] = following;
         if (descriptor->outOfMemory) break;
     }
 
     free(block);
-    fclose(file);
     if (descriptor->outOfMemory) {
         free_font_descriptor(descriptor);
         return nullptr;

@@ -1,0 +1,156 @@
+// A descriptor read from a source is the record its file gives, byte for byte: every font of the
+// project (and of the shared corpus, when it is there) is read both ways.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "descriptor/descriptor_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DescriptorFree {
+    void operator()(FontDescriptor* descriptor) const { free_font_descriptor(descriptor); }
+};
+using Descriptor = std::unique_ptr<FontDescriptor, DescriptorFree>;
+
+// Bytes in memory as a source. `failAt` ends the bytes there in a read error.
+struct Memory {
+    std::string bytes;
+    size_t position = 0;
+    size_t failAt = SIZE_MAX;
+    size_t extraClaimed = 0;  // added to every answer: a source that says it gave more
+
+    static size_t Read(void* context, char* buffer, size_t length, bool* failed) {
+        Memory* memory = static_cast<Memory*>(context);
+        const size_t end = std::min(memory->bytes.size(), memory->failAt);
+        const size_t got = std::min(length, end - memory->position);
+        std::memcpy(buffer, memory->bytes.data() + memory->position, got);
+        memory->position += got;
+        if (got < length && memory->position == memory->failAt) *failed = true;
+        return got + memory->extraClaimed;
+    }
+};
+
+Descriptor ReadMemory(Memory* memory, int64_t size) {
+    const DescriptorSource source{memory, Memory::Read, size};
+    return Descriptor(read_font_descriptor(&source));
+}
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
+}
+
+// Tables compared over their capacity, so that cleared room must match as well; page names as
+// texts, since their addresses differ.
+void ExpectSameRecord(const FontDescriptor& file, const FontDescriptor& source) {
+    FontDescriptor a, b;
+    std::memcpy(&a, &file, sizeof a);
+    std::memcpy(&b, &source, sizeof b);
+    a.pageTable = b.pageTable = nullptr;
+    a.charTable = b.charTable = nullptr;
+    a.kerningTable = b.kerningTable = nullptr;
+    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "the records' own fields differ";
+
+    ASSERT_EQ(file.pageTable == nullptr, source.pageTable == nullptr);
+    const int32_t pages = std::max(file.pages, file.pageCapacity);
+    for (int32_t i = 0; i < pages && file.pageTable != nullptr; ++i) {
+        const PageEntry& x = file.pageTable[i];
+        const PageEntry& y = source.pageTable[i];
+        EXPECT_EQ(x.id, y.id) << "page " << i;
+        ASSERT_EQ(x.file == nullptr, y.file == nullptr) << "page " << i;
+        if (x.file != nullptr) {
+            EXPECT_STREQ(x.file, y.file) << "page " << i;
+        }
+    }
+    ASSERT_EQ(file.charTable == nullptr, source.charTable == nullptr);
+    if (file.charTable != nullptr) {
+        EXPECT_EQ(std::memcmp(file.charTable, source.charTable,
+                              size_t(file.charCapacity) * sizeof(CharEntry)),
+                  0);
+    }
+    ASSERT_EQ(file.kerningTable == nullptr, source.kerningTable == nullptr);
+    if (file.kerningTable != nullptr) {
+        EXPECT_EQ(std::memcmp(file.kerningTable, source.kerningTable,
+                              size_t(file.kerningCapacity) * sizeof(KerningEntry)),
+                  0);
+    }
+}
+
+std::vector<fs::path> FontsIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".fnt" || extension == ".txt")) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(DescriptorSource, EveryFontReadsAsItsFileReads) {
+    std::vector<fs::path> fonts = FontsIn(fs::path(LETTERWICK_SOURCE_DIR) / "fuzz/corpus");
+    const std::vector<fs::path> samples = FontsIn(fs::path(LETTERWICK_SOURCE_DIR) / "samples");
+    const std::vector<fs::path> corpus = FontsIn(LETTERWICK_CORPUS_DIR);  // extra runs only
+    fonts.insert(fonts.end(), samples.begin(), samples.end());
+    fonts.insert(fonts.end(), corpus.begin(), corpus.end());
+    ASSERT_GE(fonts.size(), 30u);
+    for (const fs::path& path : fonts) {
+        SCOPED_TRACE(path.string());
+        Descriptor fromFile(load_font_descriptor(path.c_str()));
+        ASSERT_NE(fromFile, nullptr);
+        Memory memory{Contents(path)};
+        Descriptor fromSource = ReadMemory(&memory, int64_t(memory.bytes.size()));
+        ASSERT_NE(fromSource, nullptr);
+        ExpectSameRecord(*fromFile, *fromSource);
+    }
+}
+
+// As fgets fails on a line that a read error cuts short, that line is not read; the same
+// bytes ending without an error make a line of their own.
+TEST(DescriptorSource, ALineCutByAReadErrorIsNotRead) {
+    const std::string bytes = "info size=3\ncommon lineHeight=9";
+    Memory failing{bytes};
+    failing.failAt = bytes.size();
+    Descriptor cut = ReadMemory(&failing, int64_t(bytes.size()));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->size, 3);
+    EXPECT_EQ(cut->lineHeight, 0);
+
+    Memory ending{bytes};
+    Descriptor whole = ReadMemory(&ending, int64_t(bytes.size()));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->lineHeight, 9);
+}
+
+TEST(DescriptorSource, NoSourceNoRecordAndABoastingOneGivesNothing) {
+    EXPECT_EQ(read_font_descriptor(nullptr), nullptr);
+    const DescriptorSource noRead{nullptr, nullptr, 0};
+    EXPECT_EQ(read_font_descriptor(&noRead), nullptr);
+
+    // Answering more than it was asked for is a read error: nothing of it is taken, and the
+    // reader does not ask again.
+    Memory boasting{"common lineHeight=12 pages=1\n"};
+    boasting.extraClaimed = size_t{1} << 20;
+    Descriptor d = ReadMemory(&boasting, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->lineHeight, 0);
+    EXPECT_EQ(d->pageTable, nullptr);
+}
+
+}  // namespace
