@@ -11,16 +11,12 @@
 
 #include "font/loaded_font.h"
 #include "host/bitmap.h"
-#include "host/engine_session.h"
-#include "host/png_write.h"
+#include "tools/bitmap_png.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/host_pixels.h"
+#include "tools/plugin_session.h"
 #include "tools/tool_error.h"
-
-#ifndef LETTERWICK_PLUGIN_PATH
-#define LETTERWICK_PLUGIN_PATH ""
-#endif
 
 namespace {
 
@@ -48,29 +44,6 @@ const char kRenderHelp[] =
     "                         command)\n";
 
 constexpr int kFontNumber = 0;
-
-// The stand-in engine, with the plug-in's console lines shown as they come.
-class ConsoleEngine : public host::StandInEngine {
-  public:
-    void LW_HOSTCALL PrintDebugConsole(const char* text) override {
-        host::StandInEngine::PrintDebugConsole(text);
-        std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
-    }
-};
-
-// The plug-in built with this command: beside the executable when installed together, in
-// Linux/lib64/ beside it as the release package lays them out, else where the build put it.
-std::string DefaultPluginPath() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        for (const char* relative : {"libagsletterwick.so", "Linux/lib64/libagsletterwick.so"}) {
-            const std::filesystem::path candidate = self.parent_path() / relative;
-            if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
-        }
-    }
-    return LETTERWICK_PLUGIN_PATH;
-}
 
 // Lines break at a newline and at the two characters backslash and n.
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -133,27 +106,6 @@ void NoteMissingGlyphs(const std::string& fontPath, const std::string& basePath,
                  list.c_str(), missing.size() == 1 ? "it" : "them");
 }
 
-void WritePicture(host::Bitmap& bitmap, int scale, const std::string& path) {
-    const int width = bitmap.width() * scale;
-    const int height = bitmap.height() * scale;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t colour =
-                RgbOfRawPixel(bitmap.depth(), bitmap.Pixel(x / scale, y / scale));
-            unsigned char* out = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                       static_cast<size_t>(x)) *
-                                      3];
-            out[0] = static_cast<unsigned char>(colour >> 16);
-            out[1] = static_cast<unsigned char>(colour >> 8);
-            out[2] = static_cast<unsigned char>(colour);
-        }
-    }
-    if (write_png_file(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-        throw ToolError("cannot write " + path);
-    }
-}
-
 }  // namespace
 
 int RunRender(int argc, char** argv) {
@@ -179,9 +131,7 @@ int RunRender(int argc, char** argv) {
     const int scale = ParseInteger(line.Value("--scale", "1"), 1, 64, "--scale");
     const int margin = ParseInteger(line.Value("--margin", "0"), 0, 1024, "--margin");
     const bool debugger = line.Has("--debugger");
-    const std::string pluginPath =
-        line.Has("--plugin") ? line.Value("--plugin") : DefaultPluginPath();
-    if (pluginPath.empty()) throw ToolError("no plug-in library known: give --plugin PATH");
+    const std::string pluginPath = PluginPathOption(line);
 
     const std::string basePath = debugger ? "Compiled/" : "";
     std::error_code error;
@@ -189,16 +139,8 @@ int RunRender(int argc, char** argv) {
         throw ToolError("cannot open " + basePath + fontPath);
     }
 
-    auto engine = std::make_unique<ConsoleEngine>();
-    engine->underDebugger = debugger;
-    std::string reason;
-    std::unique_ptr<host::EngineSession> session =
-        host::EngineSession::Start(pluginPath, &reason, std::move(engine));
-    if (!session) throw ToolError("cannot start the plug-in " + pluginPath + ": " + reason);
-
-    session->engine().SetBMFont(fontPath.c_str(), kFontNumber);
-    IAGSFontRenderer* renderer = session->renderer(kFontNumber);
-    if (renderer == nullptr) throw ToolError("the plug-in could not load " + basePath + fontPath);
+    PluginSession session(pluginPath, debugger);
+    IAGSFontRenderer* renderer = &session.LoadFont(fontPath, kFontNumber, basePath + fontPath);
 
     const std::vector<std::string> lines = SplitLines(text);
     if (!utf8::is_valid(text.begin(), text.end())) {
@@ -228,8 +170,8 @@ int RunRender(int argc, char** argv) {
         renderer->RenderText(lines[i].c_str(), kFontNumber, bitmap.handle(), margin, top,
                              colourNumber);
     }
-    WritePicture(bitmap, scale, output);
-    session->Shutdown();
+    WriteBitmapPng(bitmap, scale, output);
+    session.Shutdown();
     std::fprintf(stderr, "%s: %dx%d pixels at %d bits (%zu line%s, each %d high)\n", output.c_str(),
                  bitmap.width() * scale, bitmap.height() * scale, depth, lines.size(),
                  lines.size() == 1 ? "" : "s", lineHeight);

@@ -1,0 +1,61 @@
+#include "tools/plugin_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "tools/tool_error.h"
+
+#ifndef LETTERWICK_PLUGIN_PATH
+#define LETTERWICK_PLUGIN_PATH ""
+#endif
+
+// The stand-in engine, with the plug-in's console lines shown as they come.
+class PluginSession::ConsoleEngine : public host::StandInEngine {
+  public:
+    void LW_HOSTCALL PrintDebugConsole(const char* text) override {
+        host::StandInEngine::PrintDebugConsole(text);
+        if (echo) std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
+    }
+
+    bool echo = true;
+};
+
+std::string PluginPathOption(const CommandLine& line) {
+    if (line.Has("--plugin")) return line.Value("--plugin");
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const char* relative : {"libagsletterwick.so", "Linux/lib64/libagsletterwick.so"}) {
+            const std::filesystem::path candidate = self.parent_path() / relative;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+        }
+    }
+    const std::string built = LETTERWICK_PLUGIN_PATH;
+    if (built.empty()) throw ToolError("no plug-in library known: give --plugin PATH");
+    return built;
+}
+
+PluginSession::PluginSession(const std::string& pluginPath, bool underDebugger) {
+    auto engine = std::make_unique<ConsoleEngine>();
+    engine->underDebugger = underDebugger;
+    engine_ = engine.get();
+    std::string reason;
+    session_ = host::EngineSession::Start(pluginPath, &reason, std::move(engine));
+    if (!session_) throw ToolError("cannot start the plug-in " + pluginPath + ": " + reason);
+}
+
+PluginSession::~PluginSession() = default;
+
+IAGSFontRenderer& PluginSession::LoadFont(const std::string& file, int fontNumber,
+                                          const std::string& shownName, bool echoConsole) {
+    engine_->echo = echoConsole;
+    session_->engine().SetBMFont(file.c_str(), fontNumber);
+    engine_->echo = true;
+    IAGSFontRenderer* renderer = session_->renderer(fontNumber);
+    if (renderer == nullptr) throw ToolError("the plug-in could not load " + shownName);
+    return *renderer;
+}
+
+void PluginSession::Shutdown() { session_->Shutdown(); }
