@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
 
-Seeds come from the real fonts (../shared/corpus beside the project, or the folder given as the
-first argument) and from small fixtures written here. Run it again after changing a target's
-input layout; the files it writes are committed.
+Seeds come from the real fonts (tests/corpus, or the folder given as the first argument) and
+from small fixtures written here. Run it again after changing a target's input layout; the
+files it writes are committed.
 """
 import os
 import struct
@@ -11,7 +11,7 @@ import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CORPUS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "shared", "corpus")
+CORPUS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "corpus")
 
 
 def write(target, name, data):

@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=build/shipping
-font_dir=$(cd .. && pwd)/shared/corpus/gdx-arial-15
-font=arial-15.fnt
+font_dir=$PWD/tests/corpus/heaps-el-messiri
+font=bmfont_text.fnt
 alt_header=tests/alt_header/alt_plugin_header.h
 jobs=$(nproc)
 

@@ -1,4 +1,6 @@
 // Every real font of the corpus, read and checked against what its own lines give.
+#include "support/corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,28 +78,14 @@ LinesSay ReadLines(const fs::path& path) {
     return say;
 }
 
-std::vector<fs::path> CorpusDescriptors() {
-    std::vector<fs::path> found;
-    for (const fs::directory_entry& folder : fs::directory_iterator(LETTERWICK_CORPUS_DIR)) {
-        if (!folder.is_directory()) continue;
-        for (const fs::directory_entry& file : fs::directory_iterator(folder.path())) {
-            const fs::path extension = file.path().extension();
-            if (extension == ".fnt" || extension == ".txt") found.push_back(file.path());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 // A table holds its declared count, or more when more entry lines come.
 int64_t Expected(int64_t declared, size_t lines) {
     return std::max<int64_t>(std::max<int64_t>(declared, 0), int64_t(lines));
 }
 
 TEST(DescriptorCorpus, EveryFontReadsWithEveryGlyphAndPairItsLinesGive) {
-    const std::vector<fs::path> descriptors = CorpusDescriptors();
-    ASSERT_GE(descriptors.size(), 20u);
-    for (const fs::path& path : descriptors) {
+    for (const testing_support::CorpusFont& font : testing_support::CorpusFonts()) {
+        const fs::path& path = font.descriptor;
         SCOPED_TRACE(path.string());
         const LinesSay say = ReadLines(path);
         ASSERT_LT(say.longestLine, 1000u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "font/page_paths.h"
+#include "support/corpus.h"
 #include "support/scratch.h"
 
 using testing_support::Page;
@@ -244,37 +245,15 @@ TEST(LoadedFont, MissingDescriptorLeavesTheFontEmpty) {
 }
 
 // Every real font decodes every page it names (one declares a second page it has no line for). The
-// base path is the font's folder, as if the game kept the font in its own folder.
+// base path is the font's folder, as if the game kept the font in its own folder. The indented
+// font reads as nothing (see DescriptorCorpus.AnIndentedFontHasOnlyItsFirstLine).
 TEST(LoadedFont, CorpusFontsDecodeEveryPage) {
-    const std::vector<std::pair<std::string, std::string>> fonts = {
-        {"cocos-arial-unicode-26", "arial-unicode-26.fnt"},
-        {"cocos-din", "din.fnt"},
-        {"cocos-futura-48", "futura-48.fnt"},
-        {"fontbm-test0", "test0.fnt"},
-        {"gdx-arial-15", "arial-15.fnt"},
-        {"gdx-droid-sans", "default.fnt"},
-        {"gdx-multipage", "multipagefont.fnt"},
-        {"gdx-utf-font", "utf-font.fnt"},
-        {"heaps-el-messiri", "bmfont_text.fnt"},
-        {"heaps-hiero-sdf", "sdf_font.fnt"},
-        {"heaps-littera", "littera_text.fnt"},
-        {"melon-minogram", "minogram.fnt"},
-        {"mgext-cute-dino", "test-font-text.fnt"},
-        {"pixi-bmglyph", "bmtxt-test.txt"},
-        {"pixi-font-text", "font-text.fnt"},
-        {"raylib-dejavu", "dejavu.fnt"},
-        {"raylib-noto-cjk", "noto_cjk.fnt"},
-        {"raylib-pixantiqua", "pixantiqua.fnt"},
-        {"raylib-symbola", "symbola.fnt"},
-        {"skins-commodore64", "commodore-64.fnt"},
-        {"skins-holo-roboto-thin", "Roboto-Thin-xhdpi.fnt"},
-        {"skins-orange-font-export", "font-export.fnt"},
-    };
-    for (const auto& [folder, file] : fonts) {
-        SCOPED_TRACE(folder);
+    for (const testing_support::CorpusFont& corpusFont : testing_support::CorpusFonts()) {
+        if (corpusFont.name == "teamvent-multipage-indented") continue;
+        SCOPED_TRACE(corpusFont.descriptor);
         LoadedFont font;
-        font.basePath = std::string(LETTERWICK_CORPUS_DIR) + "/" + folder + "/";
-        font.Load(file.c_str());
+        font.basePath = corpusFont.folder.string() + "/";
+        font.Load(corpusFont.descriptor.filename().string().c_str());
         ASSERT_NE(font.descriptor, nullptr);
         ASSERT_GT(font.descriptor->pages, 0);
         ASSERT_EQ(font.pageImages.size(), size_t(font.descriptor->pages));

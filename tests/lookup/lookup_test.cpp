@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "font/loaded_font.h"
+#include "support/corpus.h"
 #include "support/scratch.h"
 
 namespace {
@@ -95,21 +96,13 @@ std::string Differences(const LoadedFont& font) {
 }
 
 TEST(DerivedLookups, AnswerAsTheIndexesForEveryCorpusFont) {
-    int fonts = 0;
-    for (const auto& folder : std::filesystem::directory_iterator(LETTERWICK_CORPUS_DIR)) {
-        if (!folder.is_directory()) continue;
-        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-            const std::string extension = file.path().extension().string();
-            if (extension != ".fnt" && extension != ".txt") continue;
-            LoadedFont font;
-            font.basePath = folder.path().string() + "/";
-            font.Load(file.path().filename().string().c_str());
-            ASSERT_TRUE(font.descriptor) << file.path();
-            EXPECT_EQ(Differences(font), "") << file.path();
-            ++fonts;
-        }
+    for (const testing_support::CorpusFont& corpusFont : testing_support::CorpusFonts()) {
+        LoadedFont font;
+        font.basePath = corpusFont.folder.string() + "/";
+        font.Load(corpusFont.descriptor.filename().string().c_str());
+        ASSERT_TRUE(font.descriptor) << corpusFont.descriptor;
+        EXPECT_EQ(Differences(font), "") << corpusFont.descriptor;
     }
-    EXPECT_GE(fonts, 20);  // the corpus was found
 }
 
 struct RandomFont {

@@ -20,7 +20,7 @@ struct GoldenCase {
 };
 
 const GoldenCase kCases[] = {
-    {"arial-15-kerning", "gdx-arial-15/arial-15.fnt", "Hello, W\xC3\xB6rld! AVAWAY To"},
+    {"el-messiri-kerning", "heaps-el-messiri/bmfont_text.fnt", "Hello, W\xC3\xB6rld! AVAWAY To"},
     {"pixantiqua-grey", "raylib-pixantiqua/pixantiqua.fnt", "Pixel Antiqua 1234"},
     {"dejavu-cyrillic", "raylib-dejavu/dejavu.fnt",
      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "support/scratch.h"
 #include "tool_runner.h"
 
@@ -294,27 +295,18 @@ TEST(Check, CorpusFontsDrawAsMeantSaveTwo) {
         {"teamvent-multipage-indented", "line-begins-with-blank"},
         {"heaps-hiero-sdf", "distance-field"},
     };
-    int fonts = 0;
-    for (const auto& folder : std::filesystem::directory_iterator(LETTERWICK_CORPUS_DIR)) {
-        if (!folder.is_directory()) continue;
-        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
-            const std::string extension = file.path().extension().string();
-            if (extension != ".fnt" && extension != ".txt") continue;
-            ++fonts;
-            const std::string name = folder.path().filename().string();
-            const tools_testing::ToolRun run = RunTool({"check", file.path().string(), "--json"});
-            auto expected = faulty.find(name);
-            if (expected == faulty.end()) {
-                EXPECT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
-            } else {
-                EXPECT_EQ(run.status, 1) << name;
-                EXPECT_NE(run.out.find("\"code\": \"" + expected->second + "\""), std::string::npos)
-                    << name << "\n"
-                    << run.out;
-            }
+    for (const testing_support::CorpusFont& font : testing_support::CorpusFonts()) {
+        const tools_testing::ToolRun run = RunTool({"check", font.descriptor.string(), "--json"});
+        auto expected = faulty.find(font.name);
+        if (expected == faulty.end()) {
+            EXPECT_EQ(run.status, 0) << font.descriptor << "\n" << run.out << run.err;
+        } else {
+            EXPECT_EQ(run.status, 1) << font.descriptor;
+            EXPECT_NE(run.out.find("\"code\": \"" + expected->second + "\""), std::string::npos)
+                << font.descriptor << "\n"
+                << run.out;
         }
     }
-    EXPECT_GE(fonts, 20);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ struct RenderCase {
 // Red, green and white are exact at every depth, also in the 8-bit 3-3-2 palette.
 // clang-format off
 const RenderCase kCases[] = {
-    {"Rgba32", "gdx-arial-15/arial-15.fnt", "AVAWAY To Wörld", {"AVAWAY To Wörld"},
+    {"Rgba32", "heaps-el-messiri/bmfont_text.fnt", "AVAWAY To Wörld", {"AVAWAY To Wörld"},
      32, "FF0000", 0xFF0000, 0xFF0000, "FFFFFF", 0xFFFFFF},
-    {"BackslashNLines16", "gdx-arial-15/arial-15.fnt", "Two\\nlines", {"Two", "lines"},
+    {"BackslashNLines16", "heaps-el-messiri/bmfont_text.fnt", "Two\\nlines", {"Two", "lines"},
      16, "FF0000", 0xF800, 0xFF0000, "FFFFFF", 0xFFFFFF},
     {"GreyPageNewline8", "raylib-pixantiqua/pixantiqua.fnt", "Grey page\nÀ la",
      {"Grey page", "À la"}, 8, "00FF00", 0x1C, 0x00FF00, "000000", 0x000000},
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(CorpusFonts, RenderCommand, ::testing::ValuesIn(kCases)
 
 TEST(RenderCommandErrors, OneLineAndStatusTwo) {
     testing_support::ScratchDir scratch;
-    const std::string font = std::string(LETTERWICK_CORPUS_DIR) + "/gdx-arial-15/arial-15.fnt";
+    const std::string font = std::string(LETTERWICK_CORPUS_DIR) + "/gdx-droid-sans/default.fnt";
     const std::vector<std::vector<std::string>> calls = {
         {"render", "missing.fnt", "text", "-o", "out.png"},
         {"render", font, "text", "-o", "out.png", "--depth", "12"},
@@ -140,19 +140,19 @@ TEST(RenderCommandErrors, OneLineAndStatusTwo) {
 
 TEST(RenderCommandDebugger, ReadsTheFontUnderCompiled) {
     testing_support::ScratchDir scratch;
-    const std::string corpus = std::string(LETTERWICK_CORPUS_DIR) + "/gdx-arial-15/";
+    const std::string corpus = std::string(LETTERWICK_CORPUS_DIR) + "/gdx-droid-sans/";
     std::filesystem::create_directories("Compiled/fonts");
-    std::filesystem::copy_file(corpus + "arial-15.fnt", "Compiled/fonts/arial-15.fnt");
-    std::filesystem::copy_file(corpus + "arial-15.png", "Compiled/fonts/arial-15.png");
+    std::filesystem::copy_file(corpus + "default.fnt", "Compiled/fonts/default.fnt");
+    std::filesystem::copy_file(corpus + "default.png", "Compiled/fonts/default.png");
 
     const tools_testing::ToolRun run = RunTool(
-        {"render", "fonts/arial-15.fnt", "Hi", "-o", "out.png", "--debugger", "--scale", "3"});
+        {"render", "fonts/default.fnt", "Hi", "-o", "out.png", "--debugger", "--scale", "3"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("Loading Compiled/fonts/arial-15.fnt\n"), std::string::npos);
+    EXPECT_NE(run.err.find("Loading Compiled/fonts/default.fnt\n"), std::string::npos);
     int width = 0, height = 0, channels = 0;
     unsigned char* picture = decode_page_image("out.png", &width, &height, &channels);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(height, 18 * 3);  // lineHeight 18, scaled
+    EXPECT_EQ(height, 20 * 3);  // lineHeight 20, scaled
     EXPECT_EQ(width % 3, 0);
     // Nearest neighbour: every 3x3 block is one pixel of the drawn bitmap.
     int blocksBroken = 0;
