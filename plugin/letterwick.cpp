@@ -64,7 +64,7 @@ void Letterwick::RenderText(const char* text, int fontNumber, BITMAP* destinatio
         // At 8 bits the engine's colour already is the palette index to write; the engine's
         // components of an 8-bit colour are all 0, which would make every text one index.
         const uint32_t value = static_cast<uint32_t>(depth == 8 ? colour : pixel);
-        DrawText(*font, text, end, Surface{rows, width, height, depth}, x, y, value);
+        DrawTextOnSurface(*font, text, end, Surface{rows, width, height, depth}, x, y, value);
     }
     engine->ReleaseBitmapSurface(destination);
 }

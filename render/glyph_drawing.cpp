@@ -75,8 +75,8 @@ Pixel PixelOf(uint32_t value) {
 
 }  // namespace
 
-void DrawText(const LoadedFont& font, const char* text, const char* end, const Surface& surface,
-              int64_t x, int64_t y, uint32_t pixel) noexcept {
+void DrawTextOnSurface(const LoadedFont& font, const char* text, const char* end,
+                       const Surface& surface, int64_t x, int64_t y, uint32_t pixel) noexcept {
     if (surface.rows == nullptr || surface.width <= 0 || surface.height <= 0) return;
     unsigned char* const* rows = surface.rows;
     const int32_t width = surface.width;

@@ -15,5 +15,6 @@
 // the line at y. `pixel` is the raw pixel value in the surface's own format; at depths below 32
 // only its low bytes are written (one at 8 bits, two at 15 and 16, three at 24). Only pixels
 // inside the surface are written; a surface without rows or of another depth is left alone.
-void DrawText(const LoadedFont& font, const char* text, const char* end, const Surface& surface,
-              int64_t x, int64_t y, uint32_t pixel) noexcept;
+// (Not named DrawText: windows.h makes that name a macro.)
+void DrawTextOnSurface(const LoadedFont& font, const char* text, const char* end,
+                       const Surface& surface, int64_t x, int64_t y, uint32_t pixel) noexcept;

@@ -36,7 +36,8 @@ TEST(PlainSurface, DrawsAndMeasuresWithoutAnEngine) {
         std::vector<unsigned char> pixels(size_t(width * height * bytes), 0);
         std::vector<unsigned char*> rows;
         for (int row = 0; row < height; ++row) rows.push_back(&pixels[size_t(row * width * bytes)]);
-        DrawText(font, text, end, Surface{rows.data(), width, height, depth}, 0, 1, 0xFFFFFFFFu);
+        DrawTextOnSurface(font, text, end, Surface{rows.data(), width, height, depth}, 0, 1,
+                          0xFFFFFFFFu);
 
         // Each "A" is a 10 × 10 square from column 1 and 13, row 1; at each depth all of the
         // pixel's bytes are written and no more.
@@ -65,11 +66,11 @@ TEST(PlainSurface, SurfacesWithoutRowsOrOfOtherDepthsAreLeftAlone) {
     std::vector<unsigned char> pixels(16 * 16 * 4, 0);
     std::vector<unsigned char*> rows;
     for (int row = 0; row < 16; ++row) rows.push_back(&pixels[size_t(row * 16 * 4)]);
-    DrawText(font, text, end, Surface{nullptr, 16, 16, 32}, 0, 0, 0xFFFFFFFFu);
+    DrawTextOnSurface(font, text, end, Surface{nullptr, 16, 16, 32}, 0, 0, 0xFFFFFFFFu);
     for (int depth : {0, 1, 12, 64}) {
-        DrawText(font, text, end, Surface{rows.data(), 16, 16, depth}, 0, 0, 0xFFFFFFFFu);
+        DrawTextOnSurface(font, text, end, Surface{rows.data(), 16, 16, depth}, 0, 0, 0xFFFFFFFFu);
     }
-    DrawText(font, text, end, Surface{rows.data(), 0, 16, 32}, 0, 0, 0xFFFFFFFFu);
+    DrawTextOnSurface(font, text, end, Surface{rows.data(), 0, 16, 32}, 0, 0, 0xFFFFFFFFu);
     for (unsigned char byte : pixels) ASSERT_EQ(byte, 0);
 }
 
