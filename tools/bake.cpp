@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tools/char_ranges.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "tools/descriptor_writer.h"
 #include "tools/shelf_packer.h"
 #include "tools/tool_error.h"
 
@@ -160,15 +162,6 @@ std::vector<KerningPair> ReadKerning(FT_Face face, const std::vector<BakedGlyph>
     return pairs;
 }
 
-std::string FaceName(FT_Face face) {
-    std::string name = face->family_name != nullptr ? face->family_name : "";
-    // The descriptor's quotes cannot hold a quote of their own.
-    for (char& c : name) {
-        if (c == '"') c = '\'';
-    }
-    return name;
-}
-
 void WritePages(const std::vector<BakedGlyph>& glyphs, const std::vector<PackedRect>& rects,
                 int32_t pageCount, int32_t pageWidth, int32_t pageHeight, int32_t padding,
                 const std::vector<std::filesystem::path>& pagePaths) {
@@ -231,41 +224,39 @@ void WriteDescriptor(const std::filesystem::path& path, const FontMetrics& font,
                      const std::vector<std::string>& pageNames,
                      const std::vector<BakedGlyph>& glyphs, const std::vector<PackedRect>& rects,
                      const std::vector<KerningPair>& kerning) {
-    std::FILE* out = std::fopen(path.string().c_str(), "wb");
-    if (out == nullptr) throw ToolError("cannot write " + path.string());
+    BmFont baked;
+    baked.face = font.face;
+    baked.size = font.size;
+    baked.bold = font.bold ? 1 : 0;
+    baked.italic = font.italic ? 1 : 0;
+    baked.unicode = 1;
+    baked.stretchH = 100;
+    baked.smooth = font.mono ? 0 : 1;
+    baked.aa = 1;
     const int p = font.padding;
-    std::fprintf(out,
-                 "info face=\"%s\" size=%d bold=%d italic=%d charset=\"\" unicode=1 "
-                 "stretchH=100 smooth=%d aa=1 padding=%d,%d,%d,%d spacing=%d,%d outline=0\n",
-                 font.face.c_str(), font.size, font.bold ? 1 : 0, font.italic ? 1 : 0,
-                 font.mono ? 0 : 1, p, p, p, p, kSpacing, kSpacing);
+    std::fill(std::begin(baked.padding), std::end(baked.padding), p);
+    std::fill(std::begin(baked.spacing), std::end(baked.spacing), kSpacing);
+    baked.lineHeight = font.lineHeight;
+    baked.base = font.base;
+    baked.scaleW = font.pageWidth;
+    baked.scaleH = font.pageHeight;
     // One grey channel holds the glyphs: every channel of a reader's texture shows them.
-    std::fprintf(out,
-                 "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%zu packed=0 "
-                 "alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n",
-                 font.lineHeight, font.base, font.pageWidth, font.pageHeight, pageNames.size());
-    for (size_t page = 0; page < pageNames.size(); ++page) {
-        std::fprintf(out, "page id=%zu file=\"%s\"\n", page, pageNames[page].c_str());
-    }
-    std::fprintf(out, "chars count=%zu\n", glyphs.size());
+    baked.pageFiles = pageNames;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const BakedGlyph& glyph = glyphs[i];
         const PackedRect& rect = rects[i];
         const bool empty = rect.width <= 0 || rect.height <= 0;
-        std::fprintf(out,
-                     "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d "
-                     "xadvance=%d page=%d chnl=15\n",
-                     glyph.codePoint, rect.x, rect.y, rect.width, rect.height,
-                     empty ? glyph.xoffset : glyph.xoffset - p,
-                     empty ? glyph.yoffset : glyph.yoffset - p, glyph.xadvance, rect.page);
+        baked.chars.push_back(CharEntry{static_cast<int32_t>(glyph.codePoint), rect.x, rect.y,
+                                        rect.width, rect.height,
+                                        empty ? glyph.xoffset : glyph.xoffset - p,
+                                        empty ? glyph.yoffset : glyph.yoffset - p,
+                                        glyph.xadvance, rect.page, 15});
     }
-    std::fprintf(out, "kernings count=%zu\n", kerning.size());
     for (const KerningPair& pair : kerning) {
-        std::fprintf(out, "kerning first=%u second=%u amount=%d\n", pair.first, pair.second,
-                     pair.amount);
+        baked.kernings.push_back(KerningEntry{static_cast<int32_t>(pair.first),
+                                              static_cast<int32_t>(pair.second), pair.amount});
     }
-    const bool written = std::ferror(out) == 0;
-    if (std::fclose(out) != 0 || !written) throw ToolError("cannot write " + path.string());
+    ::WriteDescriptor(path, baked);
 }
 
 }  // namespace
@@ -300,7 +291,7 @@ int RunBake(int argc, char** argv) {
     }
 
     FontMetrics font;
-    font.face = FaceName(face);
+    font.face = face->family_name != nullptr ? face->family_name : "";
     font.size = size;
     font.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     font.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
