@@ -3,5 +3,6 @@
 #pragma once
 
 int RunBake(int argc, char** argv);
+int RunConvert(int argc, char** argv);
 int RunCheck(int argc, char** argv);
 int RunRender(int argc, char** argv);

@@ -1,4 +1,4 @@
-// letterwick: bake, check and render BMFont fonts as the AGSLetterwick plug-in sees them.
+// letterwick: bake, convert, check and render BMFont fonts as the AGSLetterwick plug-in sees them.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +15,8 @@ const char kHelp[] =
     "  render FONT.fnt TEXT -o OUT.png   draw TEXT through the plug-in into a PNG\n"
     "  check FONT.fnt [--json]           explain what the plug-in will do with a font\n"
     "  bake FONT.ttf --size PX -o OUT.fnt  make a BMFont font from a TrueType font\n"
+    "  convert IN -o OUT.fnt             rewrite any BMFont (text, XML, binary) in the text\n"
+    "                                    form the plug-in reads as meant\n"
     "\n"
     "letterwick COMMAND --help tells more about each command.\n";
 
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     const char* command = argv[1];
     try {
         if (std::strcmp(command, "bake") == 0) return RunBake(argc - 2, argv + 2);
+        if (std::strcmp(command, "convert") == 0) return RunConvert(argc - 2, argv + 2);
         if (std::strcmp(command, "check") == 0) return RunCheck(argc - 2, argv + 2);
         if (std::strcmp(command, "render") == 0) return RunRender(argc - 2, argv + 2);
         std::fprintf(stderr, "letterwick: unknown command \"%s\" (see letterwick --help)\n",

@@ -1,0 +1,38 @@
+// Reading a BMFont in any of its three forms (text, XML, binary) into a BmFont, leniently.
+// Every failure is a ToolError with one line for the user; a font that reads is mended into
+// the shape the writer needs: pages in id order, glyph pages as positions, one glyph per id and
+// one kerning amount per pair, as the plug-in would choose them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/bmfont.h"
+
+enum class FontForm { kText, kXml, kBinary };
+
+// The keys msdf-bmfont and others write for a distance-field font.
+struct DistanceFieldKeys {
+    bool present = false;   // some key said the font is a distance field
+    std::string fieldType;  // "sdf", "psdf", "msdf", "mtsdf", ... lower case; may be empty
+    int32_t distanceRange = 0;  // in page pixels; 0 when not given
+};
+
+struct SourceFont {
+    BmFont font;
+    FontForm form = FontForm::kText;
+    DistanceFieldKeys distanceField;
+    std::vector<std::string> mended;  // one sentence for each thing that reading set right
+};
+
+// Reads the file, telling its form by its first bytes: "BMF" is binary, "<" (after blanks and
+// a byte-order mark) XML, anything else text.
+SourceFont ReadSourceFont(const std::string& path);
+
+// The three forms, from the file's bytes. `name` names the file in messages.
+SourceFont ReadTextForm(const std::string& bytes, const std::string& name);
+SourceFont ReadXmlForm(const std::string& bytes, const std::string& name);
+SourceFont ReadBinaryForm(const std::string& bytes, const std::string& name);
+
+const char* FormName(FontForm form);

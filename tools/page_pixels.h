@@ -1,0 +1,32 @@
+// Page images as the convert command handles them: decoded by the plug-in's own decoder, cut
+// into single channels, turned from distances into coverage, and written as PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PagePixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t channels = 0;  // 8-bit channels per pixel: 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA
+    std::vector<unsigned char> pixels;  // rows top first, no gap between them
+
+    bool operator==(const PagePixels& other) const {
+        return width == other.width && height == other.height && channels == other.channels &&
+               pixels == other.pixels;
+    }
+};
+
+// The image at path as the plug-in decodes it; false when it cannot be opened or decoded.
+bool DecodePage(const std::string& path, PagePixels* page);
+
+// Writes the page as a PNG; throws ToolError when it cannot.
+void WritePagePng(const std::string& path, const PagePixels& page);
+
+// The byte of a pixel that BMFont's chnl value names (1 blue, 2 green, 4 red, 8 alpha), on a
+// page of this many channels; -1 when chnl names no single channel the page has.
+int ChannelByte(int32_t chnl, int32_t channels);
+
+// One byte of every pixel as a grey page.
+PagePixels ExtractChannel(const PagePixels& page, int byte);
