@@ -246,11 +246,10 @@ void WriteDescriptor(const std::filesystem::path& path, const FontMetrics& font,
         const BakedGlyph& glyph = glyphs[i];
         const PackedRect& rect = rects[i];
         const bool empty = rect.width <= 0 || rect.height <= 0;
-        baked.chars.push_back(CharEntry{static_cast<int32_t>(glyph.codePoint), rect.x, rect.y,
-                                        rect.width, rect.height,
-                                        empty ? glyph.xoffset : glyph.xoffset - p,
-                                        empty ? glyph.yoffset : glyph.yoffset - p,
-                                        glyph.xadvance, rect.page, 15});
+        baked.chars.push_back(
+            CharEntry{static_cast<int32_t>(glyph.codePoint), rect.x, rect.y, rect.width,
+                      rect.height, empty ? glyph.xoffset : glyph.xoffset - p,
+                      empty ? glyph.yoffset : glyph.yoffset - p, glyph.xadvance, rect.page, 15});
     }
     for (const KerningPair& pair : kerning) {
         baked.kernings.push_back(KerningEntry{static_cast<int32_t>(pair.first),

@@ -47,26 +47,46 @@ int32_t Id(uint32_t value) { return value > INT32_MAX ? INT32_MAX : static_cast<
 // Windows character set numbers, as BMFont's text form names them.
 std::string CharsetName(uint32_t number) {
     switch (number) {
-        case 0: return "ANSI";
-        case 1: return "DEFAULT";
-        case 2: return "SYMBOL";
-        case 77: return "MAC";
-        case 128: return "SHIFTJIS";
-        case 129: return "HANGUL";
-        case 130: return "JOHAB";
-        case 134: return "GB2312";
-        case 136: return "CHINESEBIG5";
-        case 161: return "GREEK";
-        case 162: return "TURKISH";
-        case 163: return "VIETNAMESE";
-        case 177: return "HEBREW";
-        case 178: return "ARABIC";
-        case 186: return "BALTIC";
-        case 204: return "RUSSIAN";
-        case 222: return "THAI";
-        case 238: return "EASTEUROPE";
-        case 255: return "OEM";
-        default: return std::to_string(number);
+        case 0:
+            return "ANSI";
+        case 1:
+            return "DEFAULT";
+        case 2:
+            return "SYMBOL";
+        case 77:
+            return "MAC";
+        case 128:
+            return "SHIFTJIS";
+        case 129:
+            return "HANGUL";
+        case 130:
+            return "JOHAB";
+        case 134:
+            return "GB2312";
+        case 136:
+            return "CHINESEBIG5";
+        case 161:
+            return "GREEK";
+        case 162:
+            return "TURKISH";
+        case 163:
+            return "VIETNAMESE";
+        case 177:
+            return "HEBREW";
+        case 178:
+            return "ARABIC";
+        case 186:
+            return "BALTIC";
+        case 204:
+            return "RUSSIAN";
+        case 222:
+            return "THAI";
+        case 238:
+            return "EASTEUROPE";
+        case 255:
+            return "OEM";
+        default:
+            return std::to_string(number);
     }
 }
 
@@ -76,12 +96,18 @@ class BinaryReader {
 
     void Read(uint32_t type, const Block& block) {
         switch (type) {
-            case 1: return Info(block);
-            case 2: return Common(block);
-            case 3: return Pages(block);
-            case 4: return Chars(block);
-            case 5: return Kernings(block);
-            default: return;
+            case 1:
+                return Info(block);
+            case 2:
+                return Common(block);
+            case 3:
+                return Pages(block);
+            case 4:
+                return Chars(block);
+            case 5:
+                return Kernings(block);
+            default:
+                return;
         }
     }
 
@@ -186,8 +212,8 @@ SourceFont ReadBinaryForm(const std::string& bytes, const std::string& name) {
         at += 5;
         if (size > bytes.size() - at) {
             throw ToolError(name + " is cut short: block " + std::to_string(type) + " at byte " +
-                            std::to_string(at - 5) + " needs " + std::to_string(size) +
-                            " bytes, " + std::to_string(bytes.size() - at) + " are left");
+                            std::to_string(at - 5) + " needs " + std::to_string(size) + " bytes, " +
+                            std::to_string(bytes.size() - at) + " are left");
         }
         reader.Read(type, Block(data + at, static_cast<size_t>(size)));
         at += static_cast<size_t>(size);

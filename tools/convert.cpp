@@ -58,11 +58,11 @@ constexpr int32_t kLetterL = 'l';
 constexpr int32_t kWholePage = -1;  // an output page that takes its source page whole
 
 struct OutputPage {
-    size_t source;        // position of the source page
-    int channel;          // byte of the source pixels, or kWholePage
-    PagePixels pixels;    // what the page is meant to hold
+    size_t source;          // position of the source page
+    int channel;            // byte of the source pixels, or kWholePage
+    PagePixels pixels;      // what the page is meant to hold
     bool copyFile = false;  // the source file is copied unchanged (or used where it is)
-    std::string name;     // relative to OUT's folder, '/' separated
+    std::string name;       // relative to OUT's folder, '/' separated
 };
 
 std::string Normal(const fs::path& path) {
@@ -148,8 +148,7 @@ void NamePages(std::vector<OutputPage>* pages, const std::vector<fs::path>& sour
         if (page.copyFile) {
             const fs::path relative = fs::path(Normal(source)).lexically_relative(outRoot);
             const std::string inPlace = relative.generic_string();
-            if (!relative.empty() && inPlace.compare(0, 2, "..") != 0 &&
-                IsPlainPageName(inPlace)) {
+            if (!relative.empty() && inPlace.compare(0, 2, "..") != 0 && IsPlainPageName(inPlace)) {
                 page.name = inPlace;  // no copy needed
                 continue;
             }
@@ -170,7 +169,8 @@ void NamePages(std::vector<OutputPage>* pages, const std::vector<fs::path>& sour
                 break;
             }
         }
-        if (page.name.empty()) throw ToolError("cannot find a free name for page " + std::to_string(i));
+        if (page.name.empty())
+            throw ToolError("cannot find a free name for page " + std::to_string(i));
     }
 }
 
@@ -212,7 +212,8 @@ int RunConvert(int argc, char** argv) {
     BmFont& font = source.font;
 
     const fs::path outPath(output);
-    const fs::path outFolder = outPath.parent_path().empty() ? fs::path(".") : outPath.parent_path();
+    const fs::path outFolder =
+        outPath.parent_path().empty() ? fs::path(".") : outPath.parent_path();
     std::error_code error;
     if (!fs::is_directory(outFolder, error)) {
         throw ToolError("the folder " + outFolder.string() + " does not exist");
@@ -242,7 +243,8 @@ int RunConvert(int argc, char** argv) {
     }
     for (OutputPage& page : pages) {
         const PagePixels& pixels = sources[page.source];
-        PagePixels plane = page.channel == kWholePage ? pixels : ExtractChannel(pixels, page.channel);
+        PagePixels plane =
+            page.channel == kWholePage ? pixels : ExtractChannel(pixels, page.channel);
         if (fromDistanceField) {
             page.pixels = CoverageFromDistance(plane, source.distanceField.fieldType, range);
         } else {

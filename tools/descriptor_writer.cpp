@@ -47,8 +47,8 @@ std::string FormatDescriptor(const BmFont& font) {
     Append(&out,
            "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%zu packed=%d alphaChnl=%d "
            "redChnl=%d greenChnl=%d blueChnl=%d\n",
-           font.lineHeight, font.base, font.scaleW, font.scaleH, font.pageFiles.size(),
-           font.packed, font.alphaChnl, font.redChnl, font.greenChnl, font.blueChnl);
+           font.lineHeight, font.base, font.scaleW, font.scaleH, font.pageFiles.size(), font.packed,
+           font.alphaChnl, font.redChnl, font.greenChnl, font.blueChnl);
     for (size_t page = 0; page < font.pageFiles.size(); ++page) {
         out += "page id=" + std::to_string(page) + " file=\"" + font.pageFiles[page] + "\"\n";
     }
@@ -57,8 +57,8 @@ std::string FormatDescriptor(const BmFont& font) {
         Append(&out,
                "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d "
                "page=%d chnl=%d\n",
-               glyph.id, glyph.x, glyph.y, glyph.width, glyph.height, glyph.xoffset,
-               glyph.yoffset, glyph.xadvance, glyph.page, glyph.chnl);
+               glyph.id, glyph.x, glyph.y, glyph.width, glyph.height, glyph.xoffset, glyph.yoffset,
+               glyph.xadvance, glyph.page, glyph.chnl);
     }
     Append(&out, "kernings count=%zu\n", font.kernings.size());
     for (const KerningEntry& pair : font.kernings) {

@@ -33,9 +33,8 @@ unsigned char Median(unsigned char a, unsigned char b, unsigned char c) {
 
 PagePixels CoverageFromDistance(const PagePixels& page, const std::string& fieldType,
                                 double range) {
-    const bool multiChannel =
-        page.channels >= 3 &&
-        (fieldType == "msdf" || fieldType == "mtsdf" || (fieldType.empty() && ChannelsDiffer(page)));
+    const bool multiChannel = page.channels >= 3 && (fieldType == "msdf" || fieldType == "mtsdf" ||
+                                                     (fieldType.empty() && ChannelsDiffer(page)));
     const size_t step = size_t(page.channels);
     const size_t byte = multiChannel || !AlphaVaries(page) ? 0 : step - 1;
 

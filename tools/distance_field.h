@@ -15,5 +15,4 @@
 // "mtsdf", or, when fieldType is empty, an RGB page whose channels differ); otherwise the alpha
 // channel when the page has one that is not opaque everywhere, else the first channel.
 // Returns a grey page.
-PagePixels CoverageFromDistance(const PagePixels& page, const std::string& fieldType,
-                                double range);
+PagePixels CoverageFromDistance(const PagePixels& page, const std::string& fieldType, double range);

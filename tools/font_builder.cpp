@@ -45,9 +45,9 @@ int32_t LenientNumber(const std::string& text) {
 
 FontBuilder::Kind FontBuilder::KindOf(const std::string& name) {
     static const std::map<std::string, Kind> kinds = {
-        {"info", Kind::kInfo},         {"common", Kind::kCommon},     {"page", Kind::kPage},
-        {"chars", Kind::kChars},       {"char", Kind::kChar},         {"kernings", Kind::kKernings},
-        {"kerning", Kind::kKerning},   {"distancefield", Kind::kField},
+        {"info", Kind::kInfo},       {"common", Kind::kCommon},       {"page", Kind::kPage},
+        {"chars", Kind::kChars},     {"char", Kind::kChar},           {"kernings", Kind::kKernings},
+        {"kerning", Kind::kKerning}, {"distancefield", Kind::kField},
     };
     const auto found = kinds.find(Lower(name));
     return found == kinds.end() ? Kind::kNone : found->second;
@@ -86,9 +86,9 @@ void FontBuilder::Set(const std::string& keyText, const std::string& value) {
     switch (kind_) {
         case Kind::kInfo: {
             const std::map<std::string, int32_t*> numbers = {
-                {"size", &font.size},         {"bold", &font.bold},     {"italic", &font.italic},
-                {"unicode", &font.unicode},   {"stretchh", &font.stretchH},
-                {"smooth", &font.smooth},     {"aa", &font.aa},         {"outline", &font.outline},
+                {"size", &font.size},       {"bold", &font.bold},         {"italic", &font.italic},
+                {"unicode", &font.unicode}, {"stretchh", &font.stretchH}, {"smooth", &font.smooth},
+                {"aa", &font.aa},           {"outline", &font.outline},
             };
             if (key == "face") font.face = value;
             if (key == "charset") font.charset = value;
@@ -117,11 +117,16 @@ void FontBuilder::Set(const std::string& keyText, const std::string& value) {
         case Kind::kChar: {
             CharEntry& glyph = font.chars.back();
             const std::map<std::string, int32_t*> numbers = {
-                {"id", &glyph.id},           {"x", &glyph.x},
-                {"y", &glyph.y},             {"width", &glyph.width},
-                {"height", &glyph.height},   {"xoffset", &glyph.xoffset},
-                {"yoffset", &glyph.yoffset}, {"xadvance", &glyph.xadvance},
-                {"page", &glyph.page},       {"chnl", &glyph.chnl},
+                {"id", &glyph.id},
+                {"x", &glyph.x},
+                {"y", &glyph.y},
+                {"width", &glyph.width},
+                {"height", &glyph.height},
+                {"xoffset", &glyph.xoffset},
+                {"yoffset", &glyph.yoffset},
+                {"xadvance", &glyph.xadvance},
+                {"page", &glyph.page},
+                {"chnl", &glyph.chnl},
             };
             const auto found = numbers.find(key);
             if (found != numbers.end()) *found->second = number;
@@ -152,7 +157,8 @@ SourceFont FontBuilder::Finish(FontForm form, const std::string& name) {
     // position.
     std::map<int32_t, std::string> byId;
     for (const auto& page : pages_) byId[page.first] = page.second;
-    if (byId.size() != pages_.size()) mended.push_back("pages given twice: the last one of each id kept");
+    if (byId.size() != pages_.size())
+        mended.push_back("pages given twice: the last one of each id kept");
     std::map<int32_t, int32_t> positionOf;
     font.pageFiles.clear();
     bool renumbered = false;

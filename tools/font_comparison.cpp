@@ -10,9 +10,10 @@ std::string Glyph(int32_t id) { return "glyph " + std::to_string(id); }
 std::string Fields(const CharEntry& glyph) {
     return "x=" + std::to_string(glyph.x) + " y=" + std::to_string(glyph.y) +
            " width=" + std::to_string(glyph.width) + " height=" + std::to_string(glyph.height) +
-           " xoffset=" + std::to_string(glyph.xoffset) + " yoffset=" +
-           std::to_string(glyph.yoffset) + " xadvance=" + std::to_string(glyph.xadvance) +
-           " page=" + std::to_string(glyph.page) + " chnl=" + std::to_string(glyph.chnl);
+           " xoffset=" + std::to_string(glyph.xoffset) +
+           " yoffset=" + std::to_string(glyph.yoffset) +
+           " xadvance=" + std::to_string(glyph.xadvance) + " page=" + std::to_string(glyph.page) +
+           " chnl=" + std::to_string(glyph.chnl);
 }
 
 void CompareNumber(const char* name, int32_t meant, int32_t read,
@@ -45,8 +46,7 @@ void ComparePages(const BmFont& meant, const std::vector<PagePixels>& pages,
         read.width = image.width;
         read.height = image.height;
         read.channels = image.channels;
-        read.pixels.assign(image.pixels, image.pixels + size_t(image.width) *
-                                                            size_t(image.height) *
+        read.pixels.assign(image.pixels, image.pixels + size_t(image.width) * size_t(image.height) *
                                                             size_t(image.channels));
         if (!(read == pages[i])) {
             differences->push_back(page + " (" + meant.pageFiles[i] +
@@ -78,7 +78,8 @@ void CompareGlyphs(const BmFont& meant, const LoadedFont& loaded,
 void CompareKerning(const BmFont& meant, const LoadedFont& loaded,
                     std::vector<std::string>* differences) {
     std::map<std::pair<int32_t, int32_t>, int32_t> pairs;
-    for (const KerningEntry& pair : meant.kernings) pairs.emplace(std::make_pair(pair.first, pair.second), pair.amount);
+    for (const KerningEntry& pair : meant.kernings)
+        pairs.emplace(std::make_pair(pair.first, pair.second), pair.amount);
     for (const auto& pair : pairs) {
         CompareNumber(("the kerning of " + std::to_string(pair.first.first) + ", " +
                        std::to_string(pair.first.second))

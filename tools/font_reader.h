@@ -14,8 +14,8 @@ enum class FontForm { kText, kXml, kBinary };
 
 // The keys msdf-bmfont and others write for a distance-field font.
 struct DistanceFieldKeys {
-    bool present = false;   // some key said the font is a distance field
-    std::string fieldType;  // "sdf", "psdf", "msdf", "mtsdf", ... lower case; may be empty
+    bool present = false;       // some key said the font is a distance field
+    std::string fieldType;      // "sdf", "psdf", "msdf", "mtsdf", ... lower case; may be empty
     int32_t distanceRange = 0;  // in page pixels; 0 when not given
 };
 

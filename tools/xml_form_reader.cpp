@@ -1,9 +1,8 @@
 // BMFont's XML form, parsed by pugixml: <font> holding <info>, <common>, <pages> of <page>,
 // <chars> of <char>, <kernings> of <kerning>, and msdf-bmfont's <distanceField>. Element and
 // attribute names are matched in any letter case, as in the text form.
-#include <pugixml.hpp>
-
 #include <cstring>
+#include <pugixml.hpp>
 #include <string>
 
 #include "tools/font_builder.h"
