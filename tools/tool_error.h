@@ -10,5 +10,7 @@ struct ToolError : std::runtime_error {
 
 // Exit statuses shared by every subcommand.
 constexpr int kExitOk = 0;
-constexpr int kExitFindings = 1;  // check only: the font draws otherwise than its author meant
+// The font draws otherwise than meant: check found so, or convert wrote a font that the
+// plug-in reads back otherwise than what was read.
+constexpr int kExitFindings = 1;
 constexpr int kExitError = 2;
