@@ -1,7 +1,7 @@
 #include "tools/page_pixels.h"
 
 #include "font/page_decoder.h"
-#include "tools/png_write.h"
+#include "host/png_write.h"
 #include "tools/tool_error.h"
 
 bool DecodePage(const std::string& path, PagePixels* page) {
