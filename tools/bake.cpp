@@ -30,7 +30,7 @@ const char kBakeHelp[] =
     "boxes of text by lineHeight.\n"
     "\n"
     "  --size PX            pixel height of the em square (1 to 1024)\n"
-    "  -o, --output OUT     the descriptor to write\n"
+    "  -o, --output OUT     the descriptor to write; its folder is made when missing\n"
     "  --chars RANGES       characters to bake, e.g. 32-126,160-255,0x391-0x3C9,U+20AC\n"
     "                       (default 32-126,160-255: printable Latin-1); characters the\n"
     "                       font lacks are left out\n"
@@ -322,6 +322,14 @@ int RunBake(int argc, char** argv) {
     for (int32_t page = 0; page < pageCount; ++page) {
         pageNames.push_back(stem + "_" + std::to_string(page) + ".png");
         pagePaths.push_back(descriptorPath.parent_path() / pageNames.back());
+    }
+    const std::filesystem::path folder = descriptorPath.parent_path();
+    std::error_code failed;
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+        std::filesystem::create_directories(folder, failed);
+        if (failed) {
+            throw ToolError("cannot make the folder " + folder.string() + ": " + failed.message());
+        }
     }
     WritePages(glyphs, rects, pageCount, pageWidth, pageHeight, padding, pagePaths);
     WriteDescriptor(descriptorPath, font, pageNames, glyphs, rects, kerning);

@@ -134,6 +134,26 @@ TEST_F(BakeCommand, PaddingLeavesAnEmptyBorderInEveryRectangle) {
     EXPECT_GT(inked, 90);
 }
 
+// A game's fonts often go into a folder of their own that does not exist yet.
+TEST_F(BakeCommand, MakesTheOutputFolderOrSaysInOneLineWhyItCannot) {
+    const tools_testing::ToolRun made =
+        RunTool({"bake", kDejaVuSans, "--size", "16", "-o", "some/new/folder/x.fnt"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    LoadedFont font;
+    font.Load("some/new/folder/x.fnt");
+    ASSERT_NE(font.descriptor, nullptr);
+    ASSERT_EQ(font.pageImages.size(), 1u);
+    EXPECT_NE(font.pageImages[0].pixels, nullptr);
+
+    testing_support::WriteFile("a-file", "");
+    const tools_testing::ToolRun refused =
+        RunTool({"bake", kDejaVuSans, "--size", "16", "-o", "a-file/folder/x.fnt"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.find("letterwick bake: cannot make the folder a-file/folder"), 0u)
+        << refused.err;
+    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
+}
+
 TEST_F(BakeCommand, ErrorsAreOneLineAndStatusTwo) {
     const std::vector<std::vector<std::string>> calls = {
         {"bake", "no-such-font.ttf", "--size", "16", "-o", "x.fnt"},
@@ -142,7 +162,6 @@ TEST_F(BakeCommand, ErrorsAreOneLineAndStatusTwo) {
         {"bake", kDejaVuSans, "--size", "big", "-o", "x.fnt"},
         {"bake", kDejaVuSans, "--size", "16", "--chars", "126-32", "-o", "x.fnt"},
         {"bake", kDejaVuSans, "--size", "200", "--page-size", "64", "-o", "x.fnt"},
-        {"bake", kDejaVuSans, "--size", "16", "-o", "no/such/folder/x.fnt"},
     };
     for (const auto& call : calls) {
         const tools_testing::ToolRun run = RunTool(call);
