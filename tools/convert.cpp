@@ -108,10 +108,14 @@ std::vector<OutputPage> PlanPages(BmFont* font, const std::vector<PagePixels>& s
     std::vector<std::set<int>> used(sources.size());
     auto channelOf = [&](const CharEntry& glyph) {
         if (font->packed == 0) return kWholePage;
-        return ChannelByte(glyph.chnl, sources[size_t(glyph.page)].channels);
+        const int byte = ChannelByte(glyph.chnl, sources[size_t(glyph.page)].channels);
+        return byte < 0 ? kWholePage : byte;
+    };
+    auto onAPage = [&](const CharEntry& glyph) {
+        return glyph.page >= 0 && size_t(glyph.page) < sources.size();
     };
     for (const CharEntry& glyph : font->chars) {
-        if (glyph.page < 0 || glyph.width <= 0 || glyph.height <= 0) continue;
+        if (!onAPage(glyph) || glyph.width <= 0 || glyph.height <= 0) continue;
         used[size_t(glyph.page)].insert(channelOf(glyph));
     }
     std::vector<OutputPage> pages;
@@ -123,7 +127,7 @@ std::vector<OutputPage> PlanPages(BmFont* font, const std::vector<PagePixels>& s
         }
     }
     for (CharEntry& glyph : font->chars) {
-        if (glyph.page < 0) continue;
+        if (!onAPage(glyph)) continue;  // the space added to a font without pages
         const size_t source = size_t(glyph.page);
         const bool drawn = glyph.width > 0 && glyph.height > 0;
         const int channel = drawn ? channelOf(glyph) : *used[source].begin();

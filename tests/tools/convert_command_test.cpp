@@ -2,15 +2,20 @@
 // three forms, plain and channel-packed, converts to the same text; what it writes is read back
 // through the plug-in's own loader and drawn through the built plug-in.
 #include <gtest/gtest.h>
+#include <utf8.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "font/loaded_font.h"
+#include "support/corpus.h"
 #include "support/scratch.h"
 #include "tool_runner.h"
 
@@ -222,12 +227,15 @@ std::vector<std::string> WriteForms(const std::string& name, const FontForms& fo
     return {"in/" + name + ".fnt", "in/" + name + ".xml", "in/" + name + ".bin"};
 }
 
-// The picture the built plug-in draws of text in the font.
+// The picture the built plug-in draws of text in the font, written to picture.png in the
+// current folder and read back.
 std::string Drawn(const std::string& font, const std::string& text) {
-    const std::string picture = font + ".png";
+    const std::string picture = "picture.png";
     const tools_testing::ToolRun run = RunTool({"render", font, text, "-o", picture});
     EXPECT_EQ(run.status, 0) << run.err;
-    return ReadFile(picture);
+    const std::string bytes = ReadFile(picture);
+    EXPECT_FALSE(bytes.empty()) << font;
+    return bytes;
 }
 
 class ConvertCommand : public ::testing::Test {
@@ -293,14 +301,15 @@ TEST_F(ConvertCommand, AMissingSpaceIsAdded) {
         int32_t lineHeight;
         int32_t advance;
     } const cases[] = {
-        {"char id=108 x=0 y=0 width=2 height=6 xadvance=4 page=0\n", 12, 4},  // as wide as 'l'
-        {"char id=65 x=0 y=0 width=4 height=6 xadvance=5 page=0\n", 10, 3},   // lineHeight / 3
-        {"char id=65 x=0 y=0 width=4 height=6 xadvance=5 page=0\n", 11, 4},   // rounded
+        {"page id=0 file=tiny_0.png\nchar id=108 width=2 height=6 xadvance=4", 12, 4},  // as 'l'
+        {"page id=0 file=tiny_0.png\nchar id=65 width=4 height=6 xadvance=5", 10, 3},   // a third
+        {"page id=0 file=tiny_0.png\nchar id=65 width=4 height=6 xadvance=5", 11, 4},   // rounded
+        {"", 9, 3},  // no pages, no glyphs
     };
     WritePng("in/tiny_0.png", PlainPage());
     for (const Case& c : cases) {
-        WriteFile("in/nospace.fnt", "common lineHeight=" + std::to_string(c.lineHeight) +
-                                        " base=7\npage id=0 file=\"tiny_0.png\"\n" + c.glyphs);
+        WriteFile("in/nospace.fnt",
+                  "common lineHeight=" + std::to_string(c.lineHeight) + " base=7\n" + c.glyphs);
         const tools_testing::ToolRun run = RunTool({"convert", "in/nospace.fnt", "-o", "out.fnt"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("space added"), std::string::npos) << run.err;
@@ -445,6 +454,54 @@ TEST_F(ConvertCommand, HelpAndUsageErrors) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
     EXPECT_FALSE(fs::exists("x.fnt"));
+}
+
+// Up to 48 of the font's glyphs, spread over its ids, as UTF-8; the space is left out, since
+// convert adds one where it is missing.
+std::string SampleText(const LoadedFont& font) {
+    std::vector<uint32_t> ids;
+    for (const auto& entry : font.glyphIndex) {
+        if (entry.first > 32 && entry.first < 0x110000 &&
+            !(entry.first >= 0xD800 && entry.first < 0xE000)) {
+            ids.push_back(static_cast<uint32_t>(entry.first));
+        }
+    }
+    std::string text;
+    const size_t step = ids.size() / 48 + 1;
+    for (size_t i = 0; i < ids.size(); i += step) utf8::append(ids[i], std::back_inserter(text));
+    return text;
+}
+
+// Every corpus font converts, reads back as read (convert's own comparison) and passes check;
+// one that already drew as meant draws exactly as before, and the indented copy of
+// gdx-multipage draws as gdx-multipage itself does.
+TEST_F(ConvertCommand, CorpusFontsConvertToFontsThatDrawAsMeant) {
+    const std::set<std::string> distanceFields = {"heaps-hiero-sdf"};
+    const std::vector<testing_support::CorpusFont> corpus = testing_support::CorpusFonts();
+    std::map<std::string, fs::path> originals;
+    for (const testing_support::CorpusFont& font : corpus) originals[font.name] = font.descriptor;
+
+    for (const testing_support::CorpusFont& font : corpus) {
+        const std::string out = font.name + "/" + font.name + ".fnt";
+        fs::create_directories(font.name);
+        std::vector<std::string> call = {"convert", font.descriptor.string(), "-o", out};
+        if (distanceFields.count(font.name) != 0) call.push_back("--from-distance-field");
+        const tools_testing::ToolRun run = RunTool(call);
+        ASSERT_EQ(run.status, 0) << font.descriptor << "\n" << run.err;
+        const tools_testing::ToolRun check = RunTool({"check", out});
+        EXPECT_EQ(check.status, 0) << out << "\n" << check.out;
+
+        LoadedFont converted;
+        converted.Load(out.c_str());
+        ASSERT_NE(converted.descriptor, nullptr) << out;
+        const std::string text = SampleText(converted);
+        fs::path meant;
+        if (RunTool({"check", font.descriptor.string()}).status == 0) meant = font.descriptor;
+        if (font.name == "teamvent-multipage-indented") meant = originals.at("gdx-multipage");
+        if (meant.empty()) continue;
+        EXPECT_EQ(Drawn(out, text), Drawn(meant.string(), text))
+            << font.name << " beside " << meant;
+    }
 }
 
 }  // namespace
