@@ -16,6 +16,10 @@
 #endif
 
 void SetBMFontScriptEntry(const char* file, int32_t fontNumber);  // plugin/set_bm_font.cpp
+// plugin/font_options.cpp
+void SetBMFontSmoothingScriptEntry(intptr_t fontNumber, intptr_t smooth);
+void SetBMFontPageColoursScriptEntry(intptr_t fontNumber, intptr_t pageColours);
+void SetBMFontAnsiTextScriptEntry(intptr_t fontNumber, intptr_t ansi);
 
 namespace {
 
@@ -24,7 +28,17 @@ const char kAboutText[] = "AGSLetterwick v0.1 By ollenbray";
 const char kAboutCaption[] = "About";
 // Handed to the editor at start-up and again, the same object, at shutdown: an editor may
 // match headers by address.
-const char kScriptHeader[] = "import void SetBMFont(String file, int fontNumber);\r\n";
+const char kScriptHeader[] =
+    "import void SetBMFont(String file, int fontNumber);\r\n"
+    "import void SetBMFontSmoothing(int fontNumber, bool smooth);\r\n"
+    "import void SetBMFontPageColours(int fontNumber, bool pageColours);\r\n"
+    "import void SetBMFontAnsiText(int fontNumber, bool ansi);\r\n";
+
+// The script functions, registered in the header's order.
+struct ScriptFunction {
+    const char* name;
+    void* address;
+};
 
 IAGSEditor* gEditor = nullptr;  // not owned
 
@@ -78,13 +92,23 @@ LW_EXPORT void AGS_EngineStartup(IAGSEngine* engine) {
     // A second start-up without a shutdown between keeps the renderer the engine already holds.
     if (gRenderer == nullptr) {
         gRenderer = new (std::nothrow) Letterwick();
-        // Out of memory: nothing can report it, and SetBMFont is left unregistered, so a
-        // script call of it fails in the engine rather than reaching a missing renderer.
+        // Out of memory: nothing can report it, and the script functions are left
+        // unregistered, so a script call of one fails in the engine rather than reaching a
+        // missing renderer.
         if (gRenderer == nullptr) return;
     }
     gRenderer->engine = engine;
-    if (engine != nullptr)
-        engine->RegisterScriptFunction("SetBMFont", reinterpret_cast<void*>(&SetBMFontScriptEntry));
+    if (engine == nullptr) return;
+    gRenderer->TakeDefaultsFrom(*engine);
+    const ScriptFunction functions[] = {
+        {"SetBMFont", reinterpret_cast<void*>(&SetBMFontScriptEntry)},
+        {"SetBMFontSmoothing", reinterpret_cast<void*>(&SetBMFontSmoothingScriptEntry)},
+        {"SetBMFontPageColours", reinterpret_cast<void*>(&SetBMFontPageColoursScriptEntry)},
+        {"SetBMFontAnsiText", reinterpret_cast<void*>(&SetBMFontAnsiTextScriptEntry)},
+    };
+    for (const ScriptFunction& function : functions) {
+        engine->RegisterScriptFunction(function.name, function.address);
+    }
 }
 
 LW_EXPORT void AGS_EngineShutdown() {

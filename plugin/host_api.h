@@ -54,7 +54,7 @@ class IAGSFontRenderer;
 // Slot numbers in the comments are vtable indexes: Linux and macOS first, then Windows.
 class IAGSEngine {
   public:
-    int32 version = 0;  // set by the host; the plug-in reads neither field
+    int32 version = 0;  // set by the host; the plug-in reads it for the defaults of its options
     int32 pluginId = 0;
 
     LW_UNUSED_SLOT(00)

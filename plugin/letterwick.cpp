@@ -33,11 +33,12 @@ void Letterwick::AdjustYCoordinateForFont(int* ycoord, int) noexcept {
 void Letterwick::EnsureTextValidForFont(char*, int) noexcept {}
 
 int Letterwick::GetTextWidth(const char* text, int fontNumber) noexcept {
+    const TextEncoding encoding = OptionsFor(fontNumber).encoding;
     const char* end = nullptr;
-    if (!ValidateText(text, &end)) return 0;
+    if (!ValidateText(text, &end, encoding)) return 0;
     const LoadedFont* font = FindFont(fontNumber);
     if (font == nullptr) return 0;
-    return TextWidth(*font, text, end);
+    return TextWidth(*font, text, end, encoding);
 }
 
 int Letterwick::GetTextHeight(const char*, int fontNumber) noexcept {
@@ -46,11 +47,12 @@ int Letterwick::GetTextHeight(const char*, int fontNumber) noexcept {
     return TextHeight(*font);
 }
 
-// A text that is not valid UTF-8 makes no host call at all.
+// A text that is not valid UTF-8 (in a font that reads UTF-8) makes no host call at all.
 void Letterwick::RenderText(const char* text, int fontNumber, BITMAP* destination, int x, int y,
                             int colour) noexcept {
+    const TextOptions textOptions = OptionsFor(fontNumber);
     const char* end = nullptr;
-    if (!ValidateText(text, &end)) return;
+    if (!ValidateText(text, &end, textOptions.encoding)) return;
 
     int32 width = 0, height = 0, depth = 0;
     engine->GetBitmapDimensions(destination, &width, &height, &depth);
@@ -64,7 +66,8 @@ void Letterwick::RenderText(const char* text, int fontNumber, BITMAP* destinatio
         // At 8 bits the engine's colour already is the palette index to write; the engine's
         // components of an 8-bit colour are all 0, which would make every text one index.
         const uint32_t value = static_cast<uint32_t>(depth == 8 ? colour : pixel);
-        DrawTextOnSurface(*font, text, end, Surface{rows, width, height, depth}, x, y, value);
+        DrawTextOnSurface(*font, text, end, Surface{rows, width, height, depth}, x, y, value,
+                          textOptions);
     }
     engine->ReleaseBitmapSurface(destination);
 }

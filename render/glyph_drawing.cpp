@@ -5,11 +5,13 @@
 
 #include "render/glyph_clip.h"
 #include "render/glyph_rows.h"
+#include "render/glyph_rows_styled.h"
 #include "render/glyph_walk.h"
 
 namespace {
 
 using glyph_rows::DrawSpan;
+using glyph_rows::DrawSpanStyled;
 using glyph_rows::GlyphSpan;
 
 // A pixel of a 24-bit surface: three bytes, in the machine's order.
@@ -17,12 +19,13 @@ struct Pixel24 {
     unsigned char bytes[3];
 };
 
-// The walk and the drawing for one pixel size and instruction set, chosen once per call.
-template <typename Pixel, bool Avx2>
-void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, int64_t x, int64_t y,
-                int32_t width, int32_t height, unsigned char* const* rows, Pixel colour) {
+// Where each glyph lands: calls onSpan(span, channels) for the part of every glyph rectangle
+// that lies inside the page and the surface, in text order.
+template <typename OnSpan>
+void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
+                 int64_t x, int64_t y, int32_t width, int32_t height, OnSpan&& onSpan) {
     int64_t pen = 0;
-    WalkGlyphs(font, text, end, [&](const CharEntry& glyph, int32_t kerning) {
+    WalkGlyphs(font, text, end, encoding, [&](const CharEntry& glyph, int32_t kerning) {
         pen += kerning;
         const int64_t penX = x + pen;
         pen += glyph.xadvance;
@@ -30,32 +33,83 @@ void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, int64
         if (page == nullptr) return;
         GlyphSpan span;
         if (!ClipGlyph(glyph, *page, penX, y, width, height, &span)) return;
-        switch (page->channels) {
-            case 1:
-                DrawSpan<1, Pixel, Avx2>(span, rows, colour);
-                break;
-            case 2:
-                DrawSpan<2, Pixel, Avx2>(span, rows, colour);
-                break;
-            case 3:
-                DrawSpan<3, Pixel, Avx2>(span, rows, colour);
-                break;
-            case 4:
-                DrawSpan<4, Pixel, Avx2>(span, rows, colour);
-                break;
-            default:
-                break;
-        }
+        onSpan(span, page->channels);
     });
 }
 
+// The walk and the drawing for one pixel size and instruction set, chosen once per call.
+template <typename Pixel, bool Avx2>
+void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
+                int64_t x, int64_t y, const Surface& surface, Pixel colour) {
+    unsigned char* const* rows = surface.rows;
+    PlaceGlyphs(font, text, end, encoding, x, y, surface.width, surface.height,
+                [&](const GlyphSpan& span, int32_t channels) {
+                    switch (channels) {
+                        case 1:
+                            DrawSpan<1, Pixel, Avx2>(span, rows, colour);
+                            break;
+                        case 2:
+                            DrawSpan<2, Pixel, Avx2>(span, rows, colour);
+                            break;
+                        case 3:
+                            DrawSpan<3, Pixel, Avx2>(span, rows, colour);
+                            break;
+                        case 4:
+                            DrawSpan<4, Pixel, Avx2>(span, rows, colour);
+                            break;
+                        default:
+                            break;
+                    }
+                });
+}
+
 template <typename Pixel>
-void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, int64_t x, int64_t y,
-                int32_t width, int32_t height, unsigned char* const* rows, Pixel colour) {
+void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
+                int64_t x, int64_t y, const Surface& surface, Pixel colour) {
     if (glyph_rows::HasAvx2()) {
-        DrawGlyphs<Pixel, true>(font, text, end, x, y, width, height, rows, colour);
+        DrawGlyphs<Pixel, true>(font, text, end, encoding, x, y, surface, colour);
     } else {
-        DrawGlyphs<Pixel, false>(font, text, end, x, y, width, height, rows, colour);
+        DrawGlyphs<Pixel, false>(font, text, end, encoding, x, y, surface, colour);
+    }
+}
+
+// The same at 32 bits with smoothing, page colours or both.
+template <bool Smooth, bool PageColours, bool Avx2>
+void DrawGlyphsStyled(const LoadedFont& font, const char* text, const char* end,
+                      TextEncoding encoding, int64_t x, int64_t y, const Surface& surface,
+                      uint32_t colour) {
+    unsigned char* const* rows = surface.rows;
+    PlaceGlyphs(font, text, end, encoding, x, y, surface.width, surface.height,
+                [&](const GlyphSpan& span, int32_t channels) {
+                    switch (channels) {
+                        case 1:
+                            DrawSpanStyled<1, Smooth, PageColours, Avx2>(span, rows, colour);
+                            break;
+                        case 2:
+                            DrawSpanStyled<2, Smooth, PageColours, Avx2>(span, rows, colour);
+                            break;
+                        case 3:
+                            DrawSpanStyled<3, Smooth, PageColours, Avx2>(span, rows, colour);
+                            break;
+                        case 4:
+                            DrawSpanStyled<4, Smooth, PageColours, Avx2>(span, rows, colour);
+                            break;
+                        default:
+                            break;
+                    }
+                });
+}
+
+template <bool Smooth, bool PageColours>
+void DrawGlyphsStyled(const LoadedFont& font, const char* text, const char* end,
+                      TextEncoding encoding, int64_t x, int64_t y, const Surface& surface,
+                      uint32_t colour) {
+    if (glyph_rows::HasAvx2()) {
+        DrawGlyphsStyled<Smooth, PageColours, true>(font, text, end, encoding, x, y, surface,
+                                                    colour);
+    } else {
+        DrawGlyphsStyled<Smooth, PageColours, false>(font, text, end, encoding, x, y, surface,
+                                                     colour);
     }
 }
 
@@ -76,24 +130,31 @@ Pixel PixelOf(uint32_t value) {
 }  // namespace
 
 void DrawTextOnSurface(const LoadedFont& font, const char* text, const char* end,
-                       const Surface& surface, int64_t x, int64_t y, uint32_t pixel) noexcept {
+                       const Surface& surface, int64_t x, int64_t y, uint32_t pixel,
+                       const TextOptions& options) noexcept {
     if (surface.rows == nullptr || surface.width <= 0 || surface.height <= 0) return;
-    unsigned char* const* rows = surface.rows;
-    const int32_t width = surface.width;
-    const int32_t height = surface.height;
+    const TextEncoding encoding = options.encoding;
     switch (surface.depth) {
         case 8:
-            DrawGlyphs(font, text, end, x, y, width, height, rows, PixelOf<uint8_t>(pixel));
+            DrawGlyphs(font, text, end, encoding, x, y, surface, PixelOf<uint8_t>(pixel));
             break;
         case 15:  // drawn like 16: two bytes a pixel
         case 16:
-            DrawGlyphs(font, text, end, x, y, width, height, rows, PixelOf<uint16_t>(pixel));
+            DrawGlyphs(font, text, end, encoding, x, y, surface, PixelOf<uint16_t>(pixel));
             break;
         case 24:
-            DrawGlyphs(font, text, end, x, y, width, height, rows, PixelOf<Pixel24>(pixel));
+            DrawGlyphs(font, text, end, encoding, x, y, surface, PixelOf<Pixel24>(pixel));
             break;
         case 32:
-            DrawGlyphs(font, text, end, x, y, width, height, rows, PixelOf<uint32_t>(pixel));
+            if (options.smooth && options.pageColours) {
+                DrawGlyphsStyled<true, true>(font, text, end, encoding, x, y, surface, pixel);
+            } else if (options.smooth) {
+                DrawGlyphsStyled<true, false>(font, text, end, encoding, x, y, surface, pixel);
+            } else if (options.pageColours) {
+                DrawGlyphsStyled<false, true>(font, text, end, encoding, x, y, surface, pixel);
+            } else {
+                DrawGlyphs(font, text, end, encoding, x, y, surface, PixelOf<uint32_t>(pixel));
+            }
             break;
         default:  // no other depth is drawn
             break;

@@ -11,12 +11,15 @@
 #include <cstring>
 
 #include "font/loaded_font.h"
+#include "render/text_options.h"
 
-// True when text (NUL-terminated) is well-formed UTF-8; *end is then set to its NUL.
-inline bool ValidateText(const char* text, const char** end) {
+// True when text (NUL-terminated) can be read in the encoding: well-formed UTF-8, or any text
+// at all as ANSI. *end is then set to its NUL.
+inline bool ValidateText(const char* text, const char** end,
+                         TextEncoding encoding = TextEncoding::Utf8) {
     if (text == nullptr) return false;
     const char* last = text + std::strlen(text);
-    if (!utf8::is_valid(text, last)) return false;
+    if (encoding == TextEncoding::Utf8 && !utf8::is_valid(text, last)) return false;
     *end = last;
     return true;
 }
@@ -31,24 +34,33 @@ inline int32_t KerningAmount(const LoadedFont& font, int32_t first, int32_t seco
 
 // Calls onGlyph(const CharEntry& glyph, int32_t kerning) for each code point of [text, end)
 // that the font has a glyph for, in text order. kerning is the amount to apply before the
-// glyph. The text must have passed ValidateText, so decoding cannot fail.
+// glyph. The text must have passed ValidateText in the same encoding, so decoding cannot fail.
+// An ANSI text's code points are its bytes: C3 A9 is 195 then 169, not U+00E9.
 //
 // Code points without a glyph are skipped and do not break a kerning pair: the previous code
 // point is that of the last glyph produced. The first glyph pairs with code point 0, which a
 // NUL-terminated text cannot hold.
 template <typename OnGlyph>
-void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, OnGlyph&& onGlyph) {
+void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
+                OnGlyph&& onGlyph) {
+    const bool bytes = encoding == TextEncoding::Ansi;
     int32_t previous = 0;
     const char* cursor = text;
     while (cursor < end) {
         // One byte is the common case; the compiler does not inline utf8::unchecked::next.
         const unsigned char lead = static_cast<unsigned char>(*cursor);
-        const int32_t codePoint =
-            lead < 0x80 ? (++cursor, lead) : static_cast<int32_t>(utf8::unchecked::next(cursor));
+        const int32_t codePoint = lead < 0x80 || bytes
+                                      ? (++cursor, lead)
+                                      : static_cast<int32_t>(utf8::unchecked::next(cursor));
         const CharEntry* glyph = font.glyphLookup.Find(codePoint);  // as glyphIndex would answer
         if (glyph == nullptr) continue;
         const int32_t kerning = KerningAmount(font, previous, codePoint);
         previous = codePoint;
         onGlyph(*glyph, kerning);
     }
+}
+
+template <typename OnGlyph>
+void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, OnGlyph&& onGlyph) {
+    WalkGlyphs(font, text, end, TextEncoding::Utf8, onGlyph);
 }

@@ -15,11 +15,12 @@ int32_t ClampToInt(int64_t value) {
 }  // namespace
 
 // Sums are taken in 64 bits so that no font's values can overflow them.
-int32_t TextWidth(const LoadedFont& font, const char* text, const char* end) noexcept {
+int32_t TextWidth(const LoadedFont& font, const char* text, const char* end,
+                  TextEncoding encoding) noexcept {
     int64_t total = 0;
     int64_t lastAdvance = 0;
     int64_t lastWidth = 0;
-    WalkGlyphs(font, text, end, [&](const CharEntry& glyph, int32_t kerning) {
+    WalkGlyphs(font, text, end, encoding, [&](const CharEntry& glyph, int32_t kerning) {
         total += int64_t{kerning} + glyph.xadvance;
         lastAdvance = glyph.xadvance;
         lastWidth = glyph.width;

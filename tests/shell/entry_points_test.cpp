@@ -18,7 +18,11 @@
 
 namespace {
 
-const char kScriptHeader[] = "import void SetBMFont(String file, int fontNumber);\r\n";
+const char kScriptHeader[] =
+    "import void SetBMFont(String file, int fontNumber);\r\n"
+    "import void SetBMFontSmoothing(int fontNumber, bool smooth);\r\n"
+    "import void SetBMFontPageColours(int fontNumber, bool pageColours);\r\n"
+    "import void SetBMFontAnsiText(int fontNumber, bool ansi);\r\n";
 
 std::unique_ptr<host::PluginLibrary> OpenPlugin() {
     std::string error;
@@ -99,18 +103,22 @@ TEST(EntryPoints, EngineEventsAnswerZero) {
     }
 }
 
-TEST(EntryPoints, EngineStartupRegistersSetBMFontOnceAndNothingElse) {
+TEST(EntryPoints, EngineStartupRegistersTheFourScriptFunctionsInOrderAndNothingElse) {
     std::string error;
     std::unique_ptr<host::EngineSession> session =
         host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
     ASSERT_NE(session, nullptr) << error;
     const host::StandInEngine& engine = session->engine();
-    ASSERT_EQ(engine.calls.size(), 1u);
-    EXPECT_EQ(engine.calls[0].name, "RegisterScriptFunction");
-    EXPECT_STREQ(reinterpret_cast<const char*>(engine.calls[0].args.at(0)), "SetBMFont");
-    EXPECT_NE(engine.calls[0].args.at(1), 0);
-    EXPECT_EQ(engine.registrations("SetBMFont"), 1);
-    EXPECT_EQ(engine.scriptFunctions.size(), 1u);
+    const char* const names[] = {"SetBMFont", "SetBMFontSmoothing", "SetBMFontPageColours",
+                                 "SetBMFontAnsiText"};
+    ASSERT_EQ(engine.calls.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(engine.calls[i].name, "RegisterScriptFunction");
+        EXPECT_STREQ(reinterpret_cast<const char*>(engine.calls[i].args.at(0)), names[i]);
+        EXPECT_NE(engine.calls[i].args.at(1), 0);
+        EXPECT_EQ(engine.registrations(names[i]), 1);
+    }
+    EXPECT_EQ(engine.scriptFunctions.size(), 4u);
     EXPECT_TRUE(engine.renderers.empty());  // installed only by SetBMFont
 }
 
