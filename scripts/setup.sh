@@ -9,7 +9,7 @@ required=(
     cmake ninja-build g++ pkg-config
     libstb-dev libutfcpp-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
-    libfreetype-dev libpugixml-dev fonts-dejavu-core
+    libfreetype-dev libpugixml-dev libharfbuzz-dev fonts-dejavu-core fonts-inter
     clang libclang-rt-14-dev clang-format valgrind
     binutils zip unzip
 )

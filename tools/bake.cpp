@@ -12,9 +12,11 @@
 
 #include "host/png_write.h"
 #include "tools/char_ranges.h"
+#include "tools/chars_file.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
 #include "tools/descriptor_writer.h"
+#include "tools/kerning_pairs.h"
 #include "tools/shelf_packer.h"
 #include "tools/tool_error.h"
 
@@ -25,15 +27,20 @@ const char kBakeHelp[] =
     "\n"
     "Renders FONT (any font FreeType reads) into a BMFont text descriptor OUT.fnt and\n"
     "8-bit greyscale PNG pages beside it, named OUT_0.png, OUT_1.png, ...\n"
-    "The font's kerning pairs (its kern table) are written as kerning lines. lineHeight\n"
-    "and base are set so that every glyph lies within the line, since the engine sizes\n"
-    "boxes of text by lineHeight.\n"
+    "The font's kerning is written as kerning lines: from its GPOS table, each pair\n"
+    "shaped by HarfBuzz, or, for a font without GPOS kerning, from its kern table.\n"
+    "lineHeight and base are set so that every glyph lies within the line, since the\n"
+    "engine sizes boxes of text by lineHeight.\n"
     "\n"
     "  --size PX            pixel height of the em square (1 to 1024)\n"
     "  -o, --output OUT     the descriptor to write; its folder is made when missing\n"
     "  --chars RANGES       characters to bake, e.g. 32-126,160-255,0x391-0x3C9,U+20AC\n"
     "                       (default 32-126,160-255: printable Latin-1); characters the\n"
     "                       font lacks are left out\n"
+    "  --chars-file FILE    bake the characters that the UTF-8 text in FILE uses (a\n"
+    "                       game's script, its translation), and the space; control\n"
+    "                       characters are left out. A file that is not UTF-8 is an\n"
+    "                       error. With --chars too, both sets are baked\n"
     "  --page-size W[xH]    page size in pixels (default 256x256); glyphs take as many\n"
     "                       pages as they need\n"
     "  --padding N          N empty pixels around each glyph inside its rectangle, room\n"
@@ -52,12 +59,6 @@ struct BakedGlyph {
     int32_t xoffset = 0;
     int32_t yoffset = 0;
     int32_t xadvance = 0;
-};
-
-struct KerningPair {
-    uint32_t first;
-    uint32_t second;
-    int32_t amount;
 };
 
 // FreeType's 26.6 fixed point to whole pixels, rounding down for negative values too.
@@ -144,22 +145,6 @@ std::vector<BakedGlyph> RenderGlyphs(FT_Face face, const std::vector<uint32_t>& 
         glyphs.push_back(std::move(glyph));
     }
     return glyphs;
-}
-
-std::vector<KerningPair> ReadKerning(FT_Face face, const std::vector<BakedGlyph>& glyphs) {
-    std::vector<KerningPair> pairs;
-    if (!FT_HAS_KERNING(face)) return pairs;
-    for (const BakedGlyph& left : glyphs) {
-        for (const BakedGlyph& right : glyphs) {
-            FT_Vector delta{0, 0};
-            if (FT_Get_Kerning(face, left.index, right.index, FT_KERNING_DEFAULT, &delta) != 0) {
-                continue;
-            }
-            const int32_t amount = RoundPixels(delta.x);
-            if (amount != 0) pairs.push_back({left.codePoint, right.codePoint, amount});
-        }
-    }
-    return pairs;
 }
 
 void WritePages(const std::vector<BakedGlyph>& glyphs, const std::vector<PackedRect>& rects,
@@ -258,12 +243,28 @@ void WriteDescriptor(const std::filesystem::path& path, const FontMetrics& font,
     ::WriteDescriptor(path, baked);
 }
 
+// --chars-file alone bakes what the file uses; --chars adds to it, or alone names the set.
+std::vector<uint32_t> CharactersToBake(const CommandLine& line) {
+    const char kDefaultChars[] = "32-126,160-255";
+    if (!line.Has("--chars-file")) return ParseCharRanges(line.Value("--chars", kDefaultChars));
+    std::vector<uint32_t> codePoints = ReadCharsFile(line.Value("--chars-file"));
+    if (line.Has("--chars")) {
+        const std::vector<uint32_t> named = ParseCharRanges(line.Value("--chars"));
+        std::vector<uint32_t> both;
+        std::set_union(codePoints.begin(), codePoints.end(), named.begin(), named.end(),
+                       std::back_inserter(both));
+        codePoints.swap(both);
+    }
+    return codePoints;
+}
+
 }  // namespace
 
 int RunBake(int argc, char** argv) {
-    const CommandLine line(argc, argv,
-                           {"--size", "-o", "--output", "--chars", "--page-size", "--padding"},
-                           {"--mono", "--help", "-h"});
+    const CommandLine line(
+        argc, argv,
+        {"--size", "-o", "--output", "--chars", "--chars-file", "--page-size", "--padding"},
+        {"--mono", "--help", "-h"});
     if (line.Has("--help") || line.Has("-h")) {
         std::fputs(kBakeHelp, stdout);
         return kExitOk;
@@ -277,8 +278,7 @@ int RunBake(int argc, char** argv) {
     const int32_t padding = ParseInteger(line.Value("--padding", "0"), 0, 64, "--padding");
     int32_t pageWidth = 0, pageHeight = 0;
     ParsePageSize(line.Value("--page-size", "256"), &pageWidth, &pageHeight);
-    const std::vector<uint32_t> codePoints =
-        ParseCharRanges(line.Value("--chars", "32-126,160-255"));
+    const std::vector<uint32_t> codePoints = CharactersToBake(line);
     const bool mono = line.Has("--mono");
 
     const std::string fontPath = line.Positional()[0];
@@ -304,7 +304,9 @@ int RunBake(int argc, char** argv) {
     std::vector<BakedGlyph> glyphs = RenderGlyphs(face, codePoints, mono, font.base);
     if (glyphs.empty()) throw ToolError("the font " + fontPath + " has none of the characters");
     FitLineToGlyphs(glyphs, &font);
-    const std::vector<KerningPair> kerning = ReadKerning(face, glyphs);
+    std::vector<FontCharacter> characters;
+    for (const BakedGlyph& glyph : glyphs) characters.push_back({glyph.codePoint, glyph.index});
+    const FoundKerning kerning = FindKerningPairs(fontPath, face, characters, size);
 
     std::vector<PackedRect> rects(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -332,9 +334,11 @@ int RunBake(int argc, char** argv) {
         }
     }
     WritePages(glyphs, rects, pageCount, pageWidth, pageHeight, padding, pagePaths);
-    WriteDescriptor(descriptorPath, font, pageNames, glyphs, rects, kerning);
+    WriteDescriptor(descriptorPath, font, pageNames, glyphs, rects, kerning.pairs);
 
-    std::fprintf(stderr, "%s: %zu glyphs on %d page(s), %zu kerning pairs\n", output.c_str(),
-                 glyphs.size(), pageCount, kerning.size());
+    std::fprintf(stderr, "%s: %zu glyphs on %d page(s), %zu kerning pairs%s%s\n", output.c_str(),
+                 glyphs.size(), pageCount, kerning.pairs.size(),
+                 kerning.source == KerningSource::kNone ? "" : " from ",
+                 KerningSourceName(kerning.source));
     return kExitOk;
 }
