@@ -4,13 +4,14 @@
 // that every operation sits in the host's slot with the host's signature and calling convention.
 // Operations the plug-in never calls are kept as placeholders with neutral names and bodies:
 // they only hold their slot, so a host (our stand-in, or the tests) overrides only what it uses.
-// The layer ends at ReplaceFontRenderer, the last slot the plug-in calls.
+// The layer ends at OpenFileStream, the last slot the plug-in calls.
 //
 // Building with -DLETTERWICK_AGS_HEADER=/path/to/agsplugin.h uses the engine's own header in
 // place of these declarations; the plug-in calls host operations only by name, so it builds
 // against either.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(LETTERWICK_AGS_HEADER)
@@ -51,10 +52,36 @@ typedef void* HWND;
 
 class IAGSFontRenderer;
 
+// A file the engine opened for the plug-in (OpenFileStream, interface 28 and up). The engine
+// makes it and frees it: Dispose closes the stream and frees it, so it is called exactly once
+// and nothing after it. Plain operations with no calling-convention macro (thiscall on 32-bit
+// Windows), no data, and no virtual destructor: the engine's has none, and one would add slots.
+class IAGSStream {
+  public:
+    virtual int GetMode() const = 0;  // 5 for a read-only stream that seeks
+    virtual const char* GetPath() const = 0;
+    virtual bool EOS() const = 0;
+    virtual bool GetError() const = 0;
+    virtual int64_t GetLength() const = 0;
+    virtual int64_t GetPosition() const = 0;
+    virtual size_t Read(void* buffer, size_t len) = 0;
+    virtual int32_t ReadByte() = 0;
+    virtual size_t Write(const void* buffer, size_t len) = 0;
+    virtual int32_t WriteByte(uint8_t b) = 0;
+    virtual int64_t Seek(int64_t offset, int origin) = 0;
+    virtual bool Flush() = 0;
+    virtual void Close() = 0;
+    virtual void Dispose() = 0;
+
+  protected:
+    ~IAGSStream() = default;  // only Dispose ends a stream
+};
+
 // Slot numbers in the comments are vtable indexes: Linux and macOS first, then Windows.
 class IAGSEngine {
   public:
-    int32 version = 0;  // set by the host; the plug-in reads it for the defaults of its options
+    int32 version = 0;  // the interface version, set by the host: which slots exist, and the
+                        // defaults of the plug-in's options
     int32 pluginId = 0;
 
     LW_UNUSED_SLOT(00)
@@ -166,6 +193,19 @@ class IAGSEngine {
     // 86, 92: returns the renderer that was installed before
     virtual IAGSFontRenderer* LW_HOSTCALL ReplaceFontRenderer(int /*fontNumber*/,
                                                               IAGSFontRenderer* /*newRenderer*/) {
+        return nullptr;
+    }
+    // 87-91, 93-97: GetRenderStageDesc, GetGameInfo, ReplaceFontRenderer2, NotifyFontUpdated,
+    // ResolveFilePath
+    LW_UNUSED_SLOT(87)
+    LW_UNUSED_SLOT(88)
+    LW_UNUSED_SLOT(89)
+    LW_UNUSED_SLOT(90)
+    LW_UNUSED_SLOT(91)
+    // 92, 98: from interface 28 on. fileMode 1 opens an existing file, workMode 1 reads it.
+    // Null when the file cannot be opened; the engine then writes a warning into its log.
+    virtual IAGSStream* LW_HOSTCALL OpenFileStream(const char* /*scriptPath*/, int /*fileMode*/,
+                                                   int /*workMode*/) {
         return nullptr;
     }
 };

@@ -2,7 +2,8 @@
  * A second declaration of the engine's plug-in interfaces, written the way another header
  * might write them: other placeholder names and signatures, pure virtuals, extra data after
  * the two fields every interface starts with, more operations after the last one the plug-in
- * calls, and the entry points declared when THIS_IS_THE_PLUGIN is set.
+ * calls, a stream with a helper of its own, and the entry points declared when
+ * THIS_IS_THE_PLUGIN is set.
  *
  * Only the names and the slots of the operations the plug-in calls agree with plugin/host_api.h.
  * The plug-in builds against this file with -DLETTERWICK_AGS_HEADER=<this file>, which shows
@@ -32,6 +33,30 @@ struct BITMAP;
 enum AltRendererFlags { ALT_RENDER_NONE = 0, ALT_RENDER_ANTIALIAS = 1, ALT_RENDER_OUTLINE = 2 };
 
 class IAGSFontRenderer;
+
+class IAGSStream {
+  public:
+    virtual int GetMode() const = 0;
+    virtual const char* GetPath() const = 0;
+    virtual bool EOS() const = 0;
+    virtual bool GetError() const = 0;
+    virtual int64_t GetLength() const = 0;
+    virtual int64_t GetPosition() const = 0;
+    virtual size_t Read(void* to, size_t count) = 0;
+    virtual int32_t ReadByte() = 0;
+    virtual size_t Write(const void* from, size_t count) = 0;
+    virtual int32_t WriteByte(uint8_t value) = 0;
+    virtual int64_t Seek(int64_t by, int from) = 0;
+    virtual bool Flush() = 0;
+    virtual void Close() = 0;
+    virtual void Dispose() = 0;
+
+    bool isReadable() const { return (GetMode() & 1) != 0; }
+
+  protected:
+    IAGSStream() {}
+    ~IAGSStream() {}
+};
 
 class IAGSEditor {
   public:
@@ -157,6 +182,13 @@ class IAGSEngine {
 #endif
     virtual IAGSFontRenderer* ALT_HOST_CALL ReplaceFontRenderer(int32 fontNumber,
                                                                 IAGSFontRenderer* renderer) = 0;
+    virtual const void* ALT_HOST_CALL op87(int32 stage) = 0;
+    virtual void ALT_HOST_CALL op88(void* info) = 0;
+    virtual IAGSFontRenderer* ALT_HOST_CALL op89(int32 n, void* renderer) { return 0; }
+    virtual void ALT_HOST_CALL op90(int32 n) {}
+    virtual char* ALT_HOST_CALL op91(const char* path, char* buffer, size_t size) = 0;
+    virtual IAGSStream* ALT_HOST_CALL OpenFileStream(const char* path, int32 fileMode,
+                                                     int32 workMode) = 0;
     virtual void ALT_HOST_CALL trailing0(IAGSFontRenderer* r, int32 n) = 0;
     virtual int32 ALT_HOST_CALL trailing1() { return 0; }
     virtual BITMAP* ALT_HOST_CALL trailing2(BITMAP* b, const char* text, int32 flags) = 0;

@@ -48,6 +48,10 @@ TEST(SlotTable, EngineOperations) {
         {"MakeRawColorPixel", SlotOf(&IAGSEngine::MakeRawColorPixel), 54, 57},
         {"IsRunningUnderDebugger", SlotOf(&IAGSEngine::IsRunningUnderDebugger), 83, 87},
         {"ReplaceFontRenderer", SlotOf(&IAGSEngine::ReplaceFontRenderer), 86, 92},
+        // The five between are held by placeholders named after their Linux slots.
+        {"GetRenderStageDesc", SlotOf(&IAGSEngine::unusedSlot87), 87, 93},
+        {"ResolveFilePath", SlotOf(&IAGSEngine::unusedSlot91), 91, 97},
+        {"OpenFileStream", SlotOf(&IAGSEngine::OpenFileStream), 92, 98},
     };
     ExpectSlots(slots, sizeof slots / sizeof slots[0]);
 }
@@ -56,6 +60,27 @@ TEST(SlotTable, EditorOperations) {
     const Slot slots[] = {
         {"RegisterScriptHeader", SlotOf(&IAGSEditor::RegisterScriptHeader), 2, 2},
         {"UnregisterScriptHeader", SlotOf(&IAGSEditor::UnregisterScriptHeader), 3, 3},
+    };
+    ExpectSlots(slots, sizeof slots / sizeof slots[0]);
+}
+
+// The same slots on every platform: the stream's operations carry no convention macro.
+TEST(SlotTable, StreamOperations) {
+    const Slot slots[] = {
+        {"GetMode", SlotOf(&IAGSStream::GetMode), 0, 0},
+        {"GetPath", SlotOf(&IAGSStream::GetPath), 1, 1},
+        {"EOS", SlotOf(&IAGSStream::EOS), 2, 2},
+        {"GetError", SlotOf(&IAGSStream::GetError), 3, 3},
+        {"GetLength", SlotOf(&IAGSStream::GetLength), 4, 4},
+        {"GetPosition", SlotOf(&IAGSStream::GetPosition), 5, 5},
+        {"Read", SlotOf(&IAGSStream::Read), 6, 6},
+        {"ReadByte", SlotOf(&IAGSStream::ReadByte), 7, 7},
+        {"Write", SlotOf(&IAGSStream::Write), 8, 8},
+        {"WriteByte", SlotOf(&IAGSStream::WriteByte), 9, 9},
+        {"Seek", SlotOf(&IAGSStream::Seek), 10, 10},
+        {"Flush", SlotOf(&IAGSStream::Flush), 11, 11},
+        {"Close", SlotOf(&IAGSStream::Close), 12, 12},
+        {"Dispose", SlotOf(&IAGSStream::Dispose), 13, 13},
     };
     ExpectSlots(slots, sizeof slots / sizeof slots[0]);
 }
@@ -82,6 +107,9 @@ TEST(SlotTable, FontRendererOperations) {
 static_assert(!std::has_virtual_destructor<IAGSEngine>::value, "engine has no virtual dtor");
 static_assert(!std::has_virtual_destructor<IAGSEditor>::value, "editor has no virtual dtor");
 static_assert(!std::has_virtual_destructor<IAGSFontRenderer>::value, "no virtual dtor");
+static_assert(!std::has_virtual_destructor<IAGSStream>::value, "stream has no virtual dtor");
+static_assert(!std::is_destructible<IAGSStream>::value, "only Dispose ends a stream");
+static_assert(sizeof(IAGSStream) == sizeof(void*), "the stream base holds no data");
 static_assert(std::is_final<Letterwick>::value, "nothing may derive from the renderer");
 static_assert(sizeof(IAGSFontRenderer) == sizeof(void*), "the renderer base holds no data");
 

@@ -30,12 +30,15 @@ constexpr bool kWindows = false;
 enum class Call { kHost, kRenderer, kNotChecked };
 
 // Only 32-bit Windows has a convention to get wrong: engine and editor operations are
-// __stdcall there, renderer operations thiscall (no macro), and a mismatch corrupts the stack.
+// __stdcall there, renderer and stream operations thiscall (no macro), and a mismatch corrupts
+// the stack.
 #if defined(_WIN32) && !defined(_WIN64)
 template <typename MemberFunction>
 struct IsStdcall : std::false_type {};
 template <typename Result, typename Class, typename... Args>
 struct IsStdcall<Result (__stdcall Class::*)(Args...)> : std::true_type {};
+template <typename Result, typename Class, typename... Args>
+struct IsStdcall<Result (__stdcall Class::*)(Args...) const> : std::true_type {};
 
 template <typename MemberFunction>
 Call ConventionOf(MemberFunction) {
@@ -81,6 +84,7 @@ const Operation kOperations[] = {
     LW_OPERATION(IAGSEngine, MakeRawColorPixel, 54, 57, Call::kHost),
     LW_OPERATION(IAGSEngine, IsRunningUnderDebugger, 83, 87, Call::kHost),
     LW_OPERATION(IAGSEngine, ReplaceFontRenderer, 86, 92, Call::kHost),
+    LW_OPERATION(IAGSEngine, OpenFileStream, 92, 98, Call::kHost),
     LW_OPERATION(IAGSEditor, RegisterScriptHeader, 2, 2, Call::kHost),
     LW_OPERATION(IAGSEditor, UnregisterScriptHeader, 3, 3, Call::kHost),
     LW_OPERATION(IAGSFontRenderer, LoadFromDisk, 0, 0, Call::kRenderer),
@@ -91,6 +95,20 @@ const Operation kOperations[] = {
     LW_OPERATION(IAGSFontRenderer, RenderText, 5, 5, Call::kRenderer),
     LW_OPERATION(IAGSFontRenderer, AdjustYCoordinateForFont, 6, 6, Call::kRenderer),
     LW_OPERATION(IAGSFontRenderer, EnsureTextValidForFont, 7, 7, Call::kRenderer),
+    LW_OPERATION(IAGSStream, GetMode, 0, 0, Call::kRenderer),
+    LW_OPERATION(IAGSStream, GetPath, 1, 1, Call::kRenderer),
+    LW_OPERATION(IAGSStream, EOS, 2, 2, Call::kRenderer),
+    LW_OPERATION(IAGSStream, GetError, 3, 3, Call::kRenderer),
+    LW_OPERATION(IAGSStream, GetLength, 4, 4, Call::kRenderer),
+    LW_OPERATION(IAGSStream, GetPosition, 5, 5, Call::kRenderer),
+    LW_OPERATION(IAGSStream, Read, 6, 6, Call::kRenderer),
+    LW_OPERATION(IAGSStream, ReadByte, 7, 7, Call::kRenderer),
+    LW_OPERATION(IAGSStream, Write, 8, 8, Call::kRenderer),
+    LW_OPERATION(IAGSStream, WriteByte, 9, 9, Call::kRenderer),
+    LW_OPERATION(IAGSStream, Seek, 10, 10, Call::kRenderer),
+    LW_OPERATION(IAGSStream, Flush, 11, 11, Call::kRenderer),
+    LW_OPERATION(IAGSStream, Close, 12, 12, Call::kRenderer),
+    LW_OPERATION(IAGSStream, Dispose, 13, 13, Call::kRenderer),
 };
 
 #undef LW_OPERATION
@@ -115,6 +133,10 @@ static_assert(std::is_polymorphic<IAGSFontRenderer>::value &&
                   sizeof(IAGSFontRenderer) == sizeof(void*),
               "the renderer interface is a vtable pointer and nothing else");
 static_assert(!std::has_virtual_destructor<IAGSFontRenderer>::value,
+              "a virtual destructor would take slots the engine does not have");
+static_assert(std::is_polymorphic<IAGSStream>::value && sizeof(IAGSStream) == sizeof(void*),
+              "the stream interface is a vtable pointer and nothing else");
+static_assert(!std::has_virtual_destructor<IAGSStream>::value,
               "a virtual destructor would take slots the engine does not have");
 
 const char* ConventionName(Call convention) {
