@@ -1,5 +1,5 @@
 // A descriptor read from a source is the record its file gives, byte for byte: every font of the
-// project (and of the shared corpus, when it is there) is read both ways.
+// corpus, the samples and the fuzz seeds is read both ways.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "descriptor/descriptor_reader.h"
+#include "support/corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -106,9 +107,10 @@ std::vector<fs::path> FontsIn(const fs::path& folder) {
 TEST(DescriptorSource, EveryFontReadsAsItsFileReads) {
     std::vector<fs::path> fonts = FontsIn(fs::path(LETTERWICK_SOURCE_DIR) / "fuzz/corpus");
     const std::vector<fs::path> samples = FontsIn(fs::path(LETTERWICK_SOURCE_DIR) / "samples");
-    const std::vector<fs::path> corpus = FontsIn(LETTERWICK_CORPUS_DIR);  // extra runs only
     fonts.insert(fonts.end(), samples.begin(), samples.end());
-    fonts.insert(fonts.end(), corpus.begin(), corpus.end());
+    for (const testing_support::CorpusFont& font : testing_support::CorpusFonts()) {
+        fonts.push_back(font.descriptor);
+    }
     ASSERT_GE(fonts.size(), 30u);
     for (const fs::path& path : fonts) {
         SCOPED_TRACE(path.string());
