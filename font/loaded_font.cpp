@@ -22,28 +22,27 @@ size_t HashOfId(int32_t id, int shift) {
                                shift);
 }
 
-PageImage DecodePage(const std::string& path) {
-    PageImage image{0, 0, 0, nullptr};
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = decode_page_image(path.c_str(), &width, &height, &channels);
-    if (pixels != nullptr) image = PageImage{width, height, channels, pixels};
-    return image;
-}
-
 }  // namespace
 
 void LoadedFont::Load(const char* file) {
-    const std::string descriptorPath = basePath + file;
-    descriptor.reset(load_font_descriptor(descriptorPath.c_str()));
+    PageLookup lookup;
+    lookup.local = true;
+    lookup.basePath = basePath;
+    lookup.descriptorPath = basePath + file;
+    LocalFontFiles files;
+    Load(files, FileName{FileRoute::kLocal, lookup.descriptorPath}, lookup);
+}
+
+void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& lookup) {
+    descriptor.reset(files.ReadDescriptor(name));
     if (!descriptor) return;
 
     const int32_t pages = descriptor->pages;
     if (pages > 0) pageImages.reserve(static_cast<size_t>(pages));
     for (int32_t i = 0; i < pages; ++i) {
         PageImage image{0, 0, 0, nullptr};
-        for (const std::string& path :
-             PageCandidates(basePath, descriptorPath, descriptor->pageTable[i].file)) {
-            image = DecodePage(path);
+        for (const FileName& candidate : PageCandidates(lookup, descriptor->pageTable[i].file)) {
+            image = files.ReadPage(candidate);
             if (image.pixels != nullptr) break;
         }
         pageImages.push_back(image);

@@ -14,13 +14,8 @@
 #include <vector>
 
 #include "descriptor/descriptor_reader.h"
-
-struct PageImage {
-    int32_t width;
-    int32_t height;
-    int32_t channels;       // 8-bit channels per pixel, as in the file: 1, 2, 3 or 4
-    unsigned char* pixels;  // owned (stb_image's buffer); null when the page could not be read
-};
+#include "font/font_files.h"
+#include "font/page_paths.h"
 
 struct DescriptorFree {
     void operator()(FontDescriptor* descriptor) const noexcept { free_font_descriptor(descriptor); }
@@ -110,9 +105,14 @@ class LoadedFont {
     LoadedFont(const LoadedFont&) = delete;
     LoadedFont& operator=(const LoadedFont&) = delete;
 
-    // Reads basePath + file and the page images it names. Afterwards descriptor is non-null
-    // exactly when the descriptor file was read; missing pages do not fail the load.
+    // Reads basePath + file and the page images it names, as local files. Afterwards descriptor
+    // is non-null exactly when the descriptor file was read; missing pages do not fail the load.
     void Load(const char* file);
+
+    // Reads the descriptor at `name` through `files`, then each page it names at the first of
+    // its candidates (PageCandidates with `lookup`) that yields an image. Called on a font that
+    // holds nothing yet; afterwards as above.
+    void Load(FontFiles& files, const FileName& name, const PageLookup& lookup);
 
     // The decoded page that the glyph is drawn from, or null when its page number names no
     // page or its page could not be read.

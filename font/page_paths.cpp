@@ -38,3 +38,27 @@ std::vector<std::string> PageCandidates(const std::string& basePath,
     if (!last.empty()) add(folder + last);
     return candidates;
 }
+
+std::vector<FileName> PageCandidates(const PageLookup& lookup, const char* value) {
+    std::vector<FileName> candidates;
+    if (value == nullptr) return candidates;
+    auto add = [&candidates](FileRoute route, std::string path) {
+        FileName name{route, std::move(path)};
+        if (std::find(candidates.begin(), candidates.end(), name) == candidates.end()) {
+            candidates.push_back(std::move(name));
+        }
+    };
+    if (lookup.local) {
+        for (std::string& path : PageCandidates(lookup.basePath, lookup.descriptorPath, value)) {
+            add(FileRoute::kLocal, std::move(path));
+        }
+    }
+    if (lookup.game) {
+        // An empty name would name the folder itself.
+        const std::string name = PageFileName(value);
+        if (!name.empty()) add(FileRoute::kGame, lookup.gameFolder + name);
+        const std::string last = LastComponent(name);
+        if (!last.empty()) add(FileRoute::kGame, lookup.gameFolder + last);
+    }
+    return candidates;
+}

@@ -33,3 +33,38 @@ std::string LastComponent(const std::string& name);
 // only when the name has a last component. A null value names no file: there are no candidates.
 std::vector<std::string> PageCandidates(const std::string& basePath,
                                         const std::string& descriptorPath, const char* value);
+
+// Who opens a file: the C library, relative to the process's current folder ("local"), or the
+// host, which resolves a game path such as "$DATA$/fonts/title.png" inside the game's package
+// or beside the game.
+enum class FileRoute { kLocal, kGame };
+
+struct FileName {
+    FileRoute route;
+    std::string path;
+};
+
+inline bool operator==(const FileName& a, const FileName& b) {
+    return a.route == b.route && a.path == b.path;
+}
+
+// Where the pages of one font are looked for.
+struct PageLookup {
+    // The three local steps above, when the descriptor was read as a local file.
+    bool local = false;
+    std::string basePath;
+    std::string descriptorPath;
+    // Then the game steps, in gameFolder (F, up to and including its last '/' or ''):
+    //   4. F + the name.
+    //   5. F + the name's last component, for the same reason as step 3.
+    // There is no base-path step: a game path is resolved by the host, whatever the base.
+    bool game = false;
+    std::string gameFolder;
+};
+
+// Every file at which the page named `value` is looked for, in the order they are tried: the
+// local steps, then the game steps, as the lookup takes them. A name equal to one before it is
+// not listed again, and an empty name makes no game step: opening a game path that is not
+// there costs a warning in the host's log.
+// A null value names no file: there are no candidates.
+std::vector<FileName> PageCandidates(const PageLookup& lookup, const char* value);

@@ -28,7 +28,7 @@ void Store(int32* output, int32 value) {
 StandInEngine::StandInEngine() { version = kEngineVersion; }
 
 void StandInEngine::Record(const char* name, std::vector<intptr_t> args) {
-    calls.push_back(HostCall{name, std::move(args)});
+    if (recording) calls.push_back(HostCall{name, std::move(args)});
 }
 
 void StandInEngine::RegisterScriptFunction(const char* name, void* address) {
@@ -151,6 +151,15 @@ IAGSFontRenderer* StandInEngine::ReplaceFontRenderer(int fontNumber,
     // The real engine learns the font's height right away, from inside this call.
     heightsAskedOnReplace.push_back(newRenderer->GetTextHeight(kHeightProbeText, fontNumber));
     return previous;
+}
+
+IAGSStream* StandInEngine::OpenFileStream(const char* scriptPath, int fileMode, int workMode) {
+    Record("OpenFileStream", {Address(scriptPath), fileMode, workMode});
+    if (recording) files.requests.push_back(scriptPath != nullptr ? scriptPath : "");
+    // An engine of an older interface has no such slot: whatever a plug-in called there would
+    // not open a file.
+    if (version < kFirstVersionWithStreams) return nullptr;
+    return files.Open(scriptPath, fileMode, workMode);
 }
 
 int StandInEngine::registrations(const std::string& name) const {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/game_files.h"
 #include "host/host_call.h"
 #include "plugin/host_api.h"
 
@@ -33,6 +34,7 @@ namespace host {
 class StandInEngine : public IAGSEngine {
   public:
     static constexpr int kEngineVersion = 30;
+    static constexpr int kFirstVersionWithStreams = 28;  // OpenFileStream came with 3.6.1
     static constexpr int kEightBitMadePixel = 0xA7;
     // What the real engine measures to learn a font's height when a renderer is installed.
     static constexpr const char* kHeightProbeText = "ZHwypgfjqhkilIK";
@@ -55,6 +57,8 @@ class StandInEngine : public IAGSEngine {
     int LW_HOSTCALL IsRunningUnderDebugger() override;
     IAGSFontRenderer* LW_HOSTCALL ReplaceFontRenderer(int fontNumber,
                                                       IAGSFontRenderer* newRenderer) override;
+    IAGSStream* LW_HOSTCALL OpenFileStream(const char* scriptPath, int fileMode,
+                                           int workMode) override;
 
     // Times RegisterScriptFunction was called with this name.
     int registrations(const std::string& name) const;
@@ -73,10 +77,14 @@ class StandInEngine : public IAGSEngine {
     bool surfaceAcquired(BITMAP* bmp) const;
 
     bool underDebugger = false;        // IsRunningUnderDebugger's answer
+    GameFiles files;                   // what OpenFileStream opens; `version` says if it exists
     std::vector<std::string> console;  // each PrintDebugConsole line
     // Every host call in order. Texts and pointers are recorded as their address; outputs are
     // not recorded.
     std::vector<HostCall> calls;
+    // Off: calls and files.requests stay as they are, so that a test measuring the plug-in's
+    // heap does not count the engine's record of it.
+    bool recording = true;
     std::map<std::string, void*> scriptFunctions;  // the latest address for each name
     std::map<int, IAGSFontRenderer*> renderers;    // not owned; installed by the plug-in
     std::vector<int> heightsAskedOnReplace;        // GetTextHeight(kHeightProbeText)

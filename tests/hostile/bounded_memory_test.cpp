@@ -93,6 +93,7 @@ TEST_P(BoundedMemory, LoadingHoldsAtMostSixteenTimesTheDescriptor) {
         host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
     ASSERT_NE(session, nullptr) << error;
 
+    session->engine().recording = false;  // one record per page tried would count as ours
     const size_t before = hostile::HeapInUse();
     hostile::ResetHeapPeak();
     session->engine().SetBMFont("worst.fnt", 1);

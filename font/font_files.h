@@ -1,0 +1,47 @@
+// How the font layer reaches its files without knowing who opens them: the plug-in opens game
+// paths through the engine, the tools and tests open local files only.
+#pragma once
+
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
+#error "font/ sits above the code that includes it"
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+#include "descriptor/descriptor_reader.h"
+#include "font/page_paths.h"
+
+struct PageImage {
+    int32_t width;
+    int32_t height;
+    int32_t channels;       // 8-bit channels per pixel, as in the file: 1, 2, 3 or 4
+    unsigned char* pixels;  // owned (stb_image's buffer); null when the page could not be read
+};
+
+// A page file read whole into memory is at most this large: a page of 2^26 pixels, the most a
+// page may have, takes 2^28 bytes unpacked at 4 bytes a pixel; 1 MiB more leaves room for a
+// header, a palette and the chunks a file may carry besides its pixels.
+constexpr size_t kPageFileMaxBytes = (size_t{1} << 28) + (size_t{1} << 20);
+
+class FontFiles {
+  public:
+    // The descriptor at `name`, read; null when it cannot be opened or read. The caller
+    // releases it with free_font_descriptor.
+    virtual FontDescriptor* ReadDescriptor(const FileName& name) = 0;
+    // The page image at `name`, decoded; its pixels are null when the name yields no image.
+    virtual PageImage ReadPage(const FileName& name) = 0;
+
+  protected:
+    ~FontFiles() = default;
+};
+
+// Local files through the C library, at their paths as given; a game path opens nothing.
+class LocalFontFiles final : public FontFiles {
+  public:
+    FontDescriptor* ReadDescriptor(const FileName& name) override;
+    PageImage ReadPage(const FileName& name) override;
+};
+
+// Decodes a page file held in memory; its pixels are null when the bytes do not decode.
+PageImage DecodePageBytes(const unsigned char* bytes, size_t length);
