@@ -123,7 +123,7 @@ class BinaryReader {
         if (block.size() < fixed) Short("info");
         BmFont& font = builder_.font();
         font.size = block.S16(0);
-        const uint32_t bits = block.U8(2);
+        const uint32_t bits = block.U8(2);  // numbered from the top bit: 0 smooth, 1 unicode, ...
         font.smooth = (bits >> 7) & 1;
         font.unicode = (bits >> 6) & 1;
         font.italic = (bits >> 5) & 1;
@@ -146,7 +146,10 @@ class BinaryReader {
         font.base = static_cast<int32_t>(block.U16(2));
         font.scaleW = static_cast<int32_t>(block.U16(4));
         font.scaleH = static_cast<int32_t>(block.U16(6));
-        font.packed = static_cast<int32_t>(block.U8(10) & 1);
+        // BMFont numbers these bits from the top one, so its "bit 7: packed" is the lowest; the
+        // other bits are reserved and 0, so a top bit set by a writer that counted the other
+        // way means packed too.
+        font.packed = (block.U8(10) & 0x81) != 0 ? 1 : 0;
         if (block.size() >= 15) {
             font.alphaChnl = static_cast<int32_t>(block.U8(11));
             font.redChnl = static_cast<int32_t>(block.U8(12));

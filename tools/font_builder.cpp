@@ -24,6 +24,42 @@ void SetList(const std::string& text, int32_t* slots, size_t slotCount) {
     }
 }
 
+// The number keys of each kind, lower case, and the field each one fills.
+template <typename Record>
+using NumberKeys = std::map<std::string, int32_t Record::*>;
+
+const NumberKeys<BmFont> kInfoNumbers = {
+    {"size", &BmFont::size},       {"bold", &BmFont::bold},         {"italic", &BmFont::italic},
+    {"unicode", &BmFont::unicode}, {"stretchh", &BmFont::stretchH}, {"smooth", &BmFont::smooth},
+    {"aa", &BmFont::aa},           {"outline", &BmFont::outline},
+};
+const NumberKeys<BmFont> kCommonNumbers = {
+    {"lineheight", &BmFont::lineHeight}, {"base", &BmFont::base},
+    {"scalew", &BmFont::scaleW},         {"scaleh", &BmFont::scaleH},
+    {"packed", &BmFont::packed},         {"alphachnl", &BmFont::alphaChnl},
+    {"redchnl", &BmFont::redChnl},       {"greenchnl", &BmFont::greenChnl},
+    {"bluechnl", &BmFont::blueChnl},
+};
+const NumberKeys<CharEntry> kCharNumbers = {
+    {"id", &CharEntry::id},
+    {"x", &CharEntry::x},
+    {"y", &CharEntry::y},
+    {"width", &CharEntry::width},
+    {"height", &CharEntry::height},
+    {"xoffset", &CharEntry::xoffset},
+    {"yoffset", &CharEntry::yoffset},
+    {"xadvance", &CharEntry::xadvance},
+    {"page", &CharEntry::page},
+    {"chnl", &CharEntry::chnl},
+};
+
+template <typename Record>
+void SetNumber(const NumberKeys<Record>& keys, const std::string& key, int32_t number,
+               Record* record) {
+    const auto found = keys.find(key);
+    if (found != keys.end()) record->*found->second = number;
+}
+
 std::string Plural(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -85,53 +121,23 @@ void FontBuilder::Set(const std::string& keyText, const std::string& value) {
     }
     switch (kind_) {
         case Kind::kInfo: {
-            const std::map<std::string, int32_t*> numbers = {
-                {"size", &font.size},       {"bold", &font.bold},         {"italic", &font.italic},
-                {"unicode", &font.unicode}, {"stretchh", &font.stretchH}, {"smooth", &font.smooth},
-                {"aa", &font.aa},           {"outline", &font.outline},
-            };
             if (key == "face") font.face = value;
             if (key == "charset") font.charset = value;
             if (key == "padding") SetList(value, font.padding, 4);
             if (key == "spacing") SetList(value, font.spacing, 2);
-            const auto found = numbers.find(key);
-            if (found != numbers.end()) *found->second = number;
+            SetNumber(kInfoNumbers, key, number, &font);
             break;
         }
-        case Kind::kCommon: {
-            const std::map<std::string, int32_t*> numbers = {
-                {"lineheight", &font.lineHeight}, {"base", &font.base},
-                {"scalew", &font.scaleW},         {"scaleh", &font.scaleH},
-                {"packed", &font.packed},         {"alphachnl", &font.alphaChnl},
-                {"redchnl", &font.redChnl},       {"greenchnl", &font.greenChnl},
-                {"bluechnl", &font.blueChnl},
-            };
-            const auto found = numbers.find(key);
-            if (found != numbers.end()) *found->second = number;
+        case Kind::kCommon:
+            SetNumber(kCommonNumbers, key, number, &font);
             break;
-        }
         case Kind::kPage:
             if (key == "id") pages_.back().first = number;
             if (key == "file") pages_.back().second = value;
             break;
-        case Kind::kChar: {
-            CharEntry& glyph = font.chars.back();
-            const std::map<std::string, int32_t*> numbers = {
-                {"id", &glyph.id},
-                {"x", &glyph.x},
-                {"y", &glyph.y},
-                {"width", &glyph.width},
-                {"height", &glyph.height},
-                {"xoffset", &glyph.xoffset},
-                {"yoffset", &glyph.yoffset},
-                {"xadvance", &glyph.xadvance},
-                {"page", &glyph.page},
-                {"chnl", &glyph.chnl},
-            };
-            const auto found = numbers.find(key);
-            if (found != numbers.end()) *found->second = number;
+        case Kind::kChar:
+            SetNumber(kCharNumbers, key, number, &font.chars.back());
             break;
-        }
         case Kind::kKerning: {
             KerningEntry& pair = font.kernings.back();
             if (key == "first") pair.first = number;
@@ -180,8 +186,8 @@ SourceFont FontBuilder::Finish(FontForm form, const std::string& name) {
         }
     }
     if (lost > 0) {
-        mended.push_back(Plural(lost, "glyph names", "glyphs name") +
-                         " a page the font does not have and draw nothing");
+        mended.push_back(Plural(lost, "glyph", "glyphs") +
+                         " on a page the font does not have: drawn as nothing, page=-1");
     }
 
     // One glyph per id: the last one, as the plug-in takes it.
