@@ -162,19 +162,25 @@ SourceFont FontBuilder::Finish(FontForm form, const std::string& name) {
     // Pages by id; the last of equal ids wins. Glyphs name pages by id, the plug-in by
     // position.
     std::map<int32_t, std::string> byId;
-    for (const auto& page : pages_) byId[page.first] = page.second;
-    if (byId.size() != pages_.size())
+    bool misplaced = false;  // a page whose id is not its position, where the plug-in looks
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        byId[pages_[i].first] = pages_[i].second;
+        misplaced = misplaced || pages_[i].first != static_cast<int32_t>(i);
+    }
+    if (byId.size() != pages_.size()) {
         mended.push_back("pages given twice: the last one of each id kept");
+    }
     std::map<int32_t, int32_t> positionOf;
     font.pageFiles.clear();
-    bool renumbered = false;
     for (const auto& page : byId) {
-        const int32_t position = static_cast<int32_t>(font.pageFiles.size());
-        renumbered = renumbered || page.first != position;
-        positionOf[page.first] = position;
+        positionOf[page.first] = static_cast<int32_t>(font.pageFiles.size());
         font.pageFiles.push_back(page.second);
     }
-    if (renumbered) mended.push_back("page ids renumbered 0, 1, ...; glyphs follow their pages");
+    if (misplaced) {
+        mended.push_back(
+            "pages renumbered in id order, 0, 1, ..., glyphs with them: the "
+            "plug-in takes pages by their position");
+    }
     size_t lost = 0;
     for (CharEntry& glyph : font.chars) {
         const auto found = positionOf.find(glyph.page);

@@ -10,6 +10,9 @@
 namespace {
 
 bool LooksLikeXml(const std::string& bytes) {
+    // pugixml reads UTF-16 too, told by its byte-order mark.
+    if (bytes.compare(0, 4, std::string("\xFF\xFE<\0", 4)) == 0) return true;
+    if (bytes.compare(0, 4, std::string("\xFE\xFF\0<", 4)) == 0) return true;
     size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) ++i;
     return i < bytes.size() && bytes[i] == '<';

@@ -323,6 +323,56 @@ TEST_F(ConvertCommand, AMissingSpaceIsAdded) {
     }
 }
 
+// What the plug-in would read otherwise than its author meant, mended: pages listed out of id
+// order (the plug-in takes them by position), a glyph given twice (the last one counts, as in
+// the plug-in), a kerning pair given twice (the first one counts, as in the plug-in) and a pair
+// with first 0 (the plug-in would apply it at the start of every text).
+TEST_F(ConvertCommand, WhatThePluginWouldMisreadIsMended) {
+    WritePng("in/wide.png", Page(16, 8, 1));
+    WritePng("in/narrow.png", Page(8, 8, 1));
+    WriteFile("in/odd.fnt",
+              "common lineHeight=9 base=7 pages=2\n"
+              "page id=1 file=\"narrow.png\"\n"
+              "page id=0 file=\"wide.png\"\n"
+              "chars count=4\n"
+              "char id=32 xadvance=3 page=0\n"
+              "char id=65 x=0 width=4 height=6 xadvance=9 page=1\n"
+              "char id=65 x=1 width=4 height=6 xadvance=5 page=1\n"
+              "char id=86 x=8 width=4 height=6 xadvance=5 page=0\n"
+              "kernings count=4\n"
+              "kerning first=65 second=86 amount=-1\n"
+              "kerning first=65 second=86 amount=-3\n"
+              "kerning first=0 second=86 amount=-2\n"
+              "kerning first=86 second=65 amount=-2\n");
+    const tools_testing::ToolRun run = RunTool({"convert", "in/odd.fnt", "-o", "out.fnt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    LoadedFont font;
+    font.Load("out.fnt");
+    ASSERT_NE(font.descriptor, nullptr);
+    ASSERT_EQ(font.pageImages.size(), 2u);
+    EXPECT_EQ(font.pageImages[0].width, 16);  // id 0 first
+    EXPECT_EQ(font.pageImages[1].width, 8);
+
+    ASSERT_EQ(font.descriptor->charsCount, 3);
+    const CharEntry* a = font.glyphLookup.Find('A');
+    const CharEntry* v = font.glyphLookup.Find('V');
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(a->x, 1);
+    EXPECT_EQ(a->xadvance, 5);
+    EXPECT_EQ(a->page, 1);  // still on the narrow page
+    EXPECT_EQ(v->page, 0);
+
+    ASSERT_EQ(font.descriptor->kerningsCount, 2);
+    EXPECT_EQ(font.kerningLookup.Amount('A', 'V'), -1);
+    EXPECT_EQ(font.kerningLookup.Amount('V', 'A'), -2);
+    EXPECT_EQ(font.kerningLookup.Amount(0, 'V'), 0);
+    for (const char* said :
+         {"renumbered", "glyph given again", "kerning pair given again", "with first 0"}) {
+        EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
+    }
+}
+
 // A 16×16 glyph holding a disc of radius 5: its signed distance field, and the coverage that
 // field stands for.
 constexpr int kField = 16;
