@@ -1,7 +1,9 @@
 /* stb_image, compiled into the plug-in with internal linkage: every stbi_ function is static
    to this file, so none can clash with another copy in the host or leave the library. The
-   wrappers below are the plug-in's only way in. Options stay at the library's defaults. */
+   functions of page_decoder.h below are the plug-in's only way in. Options stay at the
+   library's defaults. */
 #include <limits.h>
+#include <stdio.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -9,16 +11,92 @@
 
 #include "font/page_decoder.h"
 
+/* The one place the size limits are applied. The header judged is the one stbi_load would size
+   its buffers from: no file has the signatures of two formats, and TGA, the one format without
+   a signature, is tried last by stbi_info and stbi_load alike. A file whose signature matches
+   but whose header stbi_info cannot read is refused: TGA's header test rejects the first two
+   bytes of every signature, so stbi_info fails rather than read it as another format. */
+static PageImageHeader judge_header(int known, int infoWidth, int infoHeight, int* width,
+                                    int* height) {
+    *width = 0;
+    *height = 0;
+    if (!known || infoWidth <= 0 || infoHeight <= 0) return PAGE_IMAGE_NOT_AN_IMAGE;
+    *width = infoWidth;
+    *height = infoHeight;
+    if (infoWidth > PAGE_IMAGE_MAX_SIDE || infoHeight > PAGE_IMAGE_MAX_SIDE ||
+        (long long)infoWidth * infoHeight > PAGE_IMAGE_MAX_PIXELS) {
+        return PAGE_IMAGE_TOO_LARGE;
+    }
+    return PAGE_IMAGE_FITS;
+}
+
+static PageImageHeader read_file_header(FILE* file, int* width, int* height) {
+    int infoWidth = 0, infoHeight = 0, infoChannels = 0;
+    /* Reads the header and seeks back to where the file stood. */
+    const int known = stbi_info_from_file(file, &infoWidth, &infoHeight, &infoChannels);
+    return judge_header(known, infoWidth, infoHeight, width, height);
+}
+
+static PageImageHeader read_memory_header(const unsigned char* bytes, size_t length, int* width,
+                                          int* height) {
+    int infoWidth = 0, infoHeight = 0, infoChannels = 0;
+    int known = 0;
+    /* stb_image takes the length as an int. */
+    if (bytes != NULL && length > 0 && length <= INT_MAX) {
+        known = stbi_info_from_memory(bytes, (int)length, &infoWidth, &infoHeight, &infoChannels);
+    }
+    return judge_header(known, infoWidth, infoHeight, width, height);
+}
+
+/* stbi__fopen opens a path the way stbi_load(path) would (UTF-8 names on Windows too). */
+PageImageHeader read_page_image_header(const char* path, int* width, int* height) {
+    FILE* file = stbi__fopen(path, "rb");
+    PageImageHeader header;
+    *width = 0;
+    *height = 0;
+    if (file == NULL) return PAGE_IMAGE_NOT_OPENED;
+    header = read_file_header(file, width, height);
+    fclose(file);
+    return header;
+}
+
+PageImageHeader read_page_image_header_from_memory(const unsigned char* bytes, size_t length,
+                                                   int* width, int* height) {
+    return read_memory_header(bytes, length, width, height);
+}
+
+/* Leaves the outputs 0 when decoding failed: stb_image may have written the header's size. */
+static unsigned char* decoded(unsigned char* pixels, int* width, int* height, int* channels) {
+    if (pixels == NULL) {
+        *width = 0;
+        *height = 0;
+        *channels = 0;
+    }
+    return pixels;
+}
+
 unsigned char* decode_page_image(const char* path, int* width, int* height, int* channels) {
-    /* 0 requested channels: the image keeps its file's own channel count. */
-    return stbi_load(path, width, height, channels, 0);
+    FILE* file = stbi__fopen(path, "rb");
+    unsigned char* pixels = NULL;
+    if (file != NULL) {
+        int claimedWidth = 0, claimedHeight = 0;
+        if (read_file_header(file, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS) {
+            /* 0 requested channels: the image keeps its file's own channel count. */
+            pixels = stbi_load_from_file(file, width, height, channels, 0);
+        }
+        fclose(file);
+    }
+    return decoded(pixels, width, height, channels);
 }
 
 unsigned char* decode_page_image_from_memory(const unsigned char* bytes, size_t length, int* width,
                                              int* height, int* channels) {
-    /* stb_image takes the length as an int. */
-    if (bytes == NULL || length > INT_MAX) return NULL;
-    return stbi_load_from_memory(bytes, (int)length, width, height, channels, 0);
+    unsigned char* pixels = NULL;
+    int claimedWidth = 0, claimedHeight = 0;
+    if (read_memory_header(bytes, length, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS) {
+        pixels = stbi_load_from_memory(bytes, (int)length, width, height, channels, 0);
+    }
+    return decoded(pixels, width, height, channels);
 }
 
 void free_page_image(unsigned char* pixels) { stbi_image_free(pixels); }

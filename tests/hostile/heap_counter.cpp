@@ -71,6 +71,10 @@ const int gHooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, 
 
 }  // namespace
 
+// A single allocation over 256 MiB stops the process with a report, so that a load which
+// would hold gigabytes fails the test at once instead of first filling the machine's memory.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=256"; }
+
 #else
 
 // The C library's own allocator, under the names it exports for this purpose.

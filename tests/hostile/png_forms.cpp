@@ -82,4 +82,17 @@ std::string SolidPng(int width, int height, PngColour colour, int bitDepth,
     return png;
 }
 
+std::string PngClaimingSize(std::string png, int width, int height) {
+    // The signature (8 bytes), then IHDR: its length (4), its type (4), width and height.
+    constexpr size_t kType = 12, kSize = 16, kCrc = 29;
+    std::string size;
+    AppendBigEndian(&size, static_cast<uint32_t>(width));
+    AppendBigEndian(&size, static_cast<uint32_t>(height));
+    png.replace(kSize, size.size(), size);
+    std::string crc;
+    AppendBigEndian(&crc, Crc32(png.substr(kType, kCrc - kType)));
+    png.replace(kCrc, crc.size(), crc);
+    return png;
+}
+
 }  // namespace hostile

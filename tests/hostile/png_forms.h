@@ -14,4 +14,8 @@ enum PngColour : uint8_t { kGrey = 0, kRgb = 2, kPaletted = 3, kGreyAlpha = 4, k
 std::string SolidPng(int width, int height, PngColour colour, int bitDepth,
                      const std::string& pixel, const std::string& palette = "");
 
+// The PNG with the size in its header set to width × height, its checksum made to match; the
+// image data stays as it was.
+std::string PngClaimingSize(std::string png, int width, int height);
+
 }  // namespace hostile
