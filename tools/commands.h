@@ -6,3 +6,4 @@ int RunBake(int argc, char** argv);
 int RunConvert(int argc, char** argv);
 int RunCheck(int argc, char** argv);
 int RunRender(int argc, char** argv);
+int RunSpecimen(int argc, char** argv);

@@ -17,6 +17,7 @@ const char kHelp[] =
     "  bake FONT.ttf --size PX -o OUT.fnt  make a BMFont font from a TrueType font\n"
     "  convert IN -o OUT.fnt             rewrite any BMFont (text, XML, binary) in the text\n"
     "                                    form the plug-in reads as meant\n"
+    "  specimen FONT.fnt -o SHEET.png     a picture of every glyph, its metrics and kerning\n"
     "\n"
     "letterwick COMMAND --help tells more about each command.\n";
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(command, "convert") == 0) return RunConvert(argc - 2, argv + 2);
         if (std::strcmp(command, "check") == 0) return RunCheck(argc - 2, argv + 2);
         if (std::strcmp(command, "render") == 0) return RunRender(argc - 2, argv + 2);
+        if (std::strcmp(command, "specimen") == 0) return RunSpecimen(argc - 2, argv + 2);
         std::fprintf(stderr, "letterwick: unknown command \"%s\" (see letterwick --help)\n",
                      command);
     } catch (const ToolError& error) {
