@@ -19,3 +19,10 @@ cd "$(dirname "$0")"
 
 # The README's picture, drawn by the plug-in built beside letterwick.
 "$letterwick" render dejavu-sans-32.fnt "Hello, Wörld! AVAWAY Ωμέγα" --margin 8 -o hello.png
+
+# The README's specimen sheet of the 32 px font, drawn by the same plug-in.
+"$letterwick" specimen dejavu-sans-32.fnt -o dejavu-sans-32-specimen.png
+
+# The label font that `letterwick specimen` writes its labels in, built into the command.
+"$letterwick" bake "$fonts/DejaVuSansMono.ttf" --size 12 --page-size 128 --mono --chars 32-126 \
+    -o ../tools/label_font/dejavu-sans-mono-12.fnt

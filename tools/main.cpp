@@ -17,7 +17,7 @@ const char kHelp[] =
     "  bake FONT.ttf --size PX -o OUT.fnt  make a BMFont font from a TrueType font\n"
     "  convert IN -o OUT.fnt             rewrite any BMFont (text, XML, binary) in the text\n"
     "                                    form the plug-in reads as meant\n"
-    "  specimen FONT.fnt -o SHEET.png     a picture of every glyph, its metrics and kerning\n"
+    "  specimen FONT.fnt -o SHEET.png    a picture of every glyph, its metrics and kerning\n"
     "\n"
     "letterwick COMMAND --help tells more about each command.\n";
 

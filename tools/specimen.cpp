@@ -41,8 +41,8 @@ const char kSpecimenHelp[] =
     "\n"
     "  -o, --output SHEET.png  the picture to write\n"
     "  --scale N               draw the glyphs, the kerning and their marks N times larger\n"
-    "                          (1 to 16, default 1), for small pixel fonts; labels stay as\n"
-    "                          they are\n"
+    "                          (1 to 16, default 1), for small pixel fonts; small pages are\n"
+    "                          enlarged as far, labels stay as they are\n"
     "  --plugin PATH           the plug-in library to load (default: the one built with this\n"
     "                          command)\n"
     "\n"
@@ -130,6 +130,11 @@ int RunSpecimen(int argc, char** argv) {
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw ToolError("cannot open " + path);
+    // Said before the drawing, which takes a while for a large font.
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        throw ToolError("cannot write " + output + ": there is no folder " + folder.string());
+    }
     LoadedFont font;
     font.Load(path.c_str());
     if (!font.descriptor) throw ToolError("the plug-in cannot read " + path);
@@ -149,7 +154,7 @@ int RunSpecimen(int argc, char** argv) {
     const std::vector<std::string> header =
         WrapAll(labels, HeaderSentences(path, font, grid, scale), width);
     const KerningPlan kerning = PlanKerning(font, scale, labels, width);
-    const PagesPlan pages = PlanPages(font, labels, width);
+    const PagesPlan pages = PlanPages(font, scale, labels, width);
     const std::vector<std::string> findingLines =
         WrapAll(labels, FindingSentences(findings, path), width);
 
@@ -208,9 +213,10 @@ int RunSpecimen(int argc, char** argv) {
                                : "",
         kerning.pairs.size(), Plural(kerning.pairsInFont, "kerned pair", "kerned pairs").c_str(),
         pages.thumbnails.size(), Plural(font.pageImages.size(), "page", "pages").c_str(),
-        findings.empty() ? "check finds nothing that changes drawing"
-                         : (Plural(findings.size(), "finding", "findings") +
-                            " that change drawing, listed at the bottom")
-                               .c_str());
+        findings.empty()
+            ? "check finds nothing that changes drawing"
+            : (Plural(findings.size(), "finding that changes", "findings that change") +
+               " drawing, listed at the bottom")
+                  .c_str());
     return kExitOk;
 }

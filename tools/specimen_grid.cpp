@@ -52,11 +52,15 @@ GridPlan PlanGrid(const LoadedFont& font, int scale, const Labels& labels, int m
         }
         const CharEntry& glyph = *entry.second;
         plan.glyphs.push_back(&glyph);
-        left = std::min<int64_t>(left, glyph.xoffset);
-        top = std::min<int64_t>(top, glyph.yoffset);
-        right = std::max(
-            {right, int64_t{glyph.xadvance}, int64_t{glyph.xoffset} + std::max(glyph.width, 0)});
-        bottom = std::max(bottom, int64_t{glyph.yoffset} + std::max(glyph.height, 0));
+        right = std::max<int64_t>(right, glyph.xadvance);
+        // An empty rectangle draws nothing wherever its offsets put it (fonts give spaces odd
+        // ones), so only glyphs with pixels widen the area.
+        if (glyph.width > 0 && glyph.height > 0) {
+            left = std::min<int64_t>(left, glyph.xoffset);
+            top = std::min<int64_t>(top, glyph.yoffset);
+            right = std::max(right, int64_t{glyph.xoffset} + glyph.width);
+            bottom = std::max(bottom, int64_t{glyph.yoffset} + glyph.height);
+        }
         labelWidth = std::max(
             {labelWidth, labels.Width(IdLabel(glyph.id)), labels.Width(CharacterLabel(glyph.id))});
     }

@@ -31,7 +31,7 @@ std::string PageTitle(const LoadedFont& font, size_t page) {
 
 }  // namespace
 
-PagesPlan PlanPages(const LoadedFont& font, const Labels& labels, int width) {
+PagesPlan PlanPages(const LoadedFont& font, int scale, const Labels& labels, int width) {
     PagesPlan plan;
     const int titleHeight = labels.LineHeight() + 4;
     const int labelHeight = 2 * labels.LineHeight() + 2;
@@ -39,12 +39,15 @@ PagesPlan PlanPages(const LoadedFont& font, const Labels& labels, int width) {
     const size_t pages = font.pageImages.size();
     for (size_t page = 0; page < std::min(pages, kMostPages); ++page) {
         const PageImage& image = font.pageImages[page];
-        PagesPlan::Thumbnail thumbnail{page, 1, 0, 0, 0, 0};
+        PagesPlan::Thumbnail thumbnail{page, 1, 1, 0, 0, 0, 0};
         if (image.pixels != nullptr && image.width > 0 && image.height > 0) {
             const int longer = std::max(image.width, image.height);
             thumbnail.shrink = (longer + kThumbnailBox - 1) / kThumbnailBox;
-            thumbnail.width = (image.width + thumbnail.shrink - 1) / thumbnail.shrink;
-            thumbnail.height = (image.height + thumbnail.shrink - 1) / thumbnail.shrink;
+            thumbnail.grow = std::max(1, std::min(scale, kThumbnailBox / longer));
+            thumbnail.width =
+                (image.width + thumbnail.shrink - 1) / thumbnail.shrink * thumbnail.grow;
+            thumbnail.height =
+                (image.height + thumbnail.shrink - 1) / thumbnail.shrink * thumbnail.grow;
         }
         const int slotWidth = std::max(thumbnail.width, kSlotMinimum);
         if (x > 0 && x + slotWidth > width) {
@@ -86,8 +89,9 @@ void DrawPages(host::Bitmap& sheet, int x, int y, const PagesPlan& plan, const L
         if (thumbnail.width == 0) continue;
         // Each thumbnail pixel is as dark as the share of its page pixels the plug-in draws.
         const int shrink = thumbnail.shrink;
-        for (int row = 0; row < thumbnail.height; ++row) {
-            for (int column = 0; column < thumbnail.width; ++column) {
+        const int grow = thumbnail.grow;
+        for (int row = 0; row < thumbnail.height / grow; ++row) {
+            for (int column = 0; column < thumbnail.width / grow; ++column) {
                 int64_t covered = 0, counted = 0;
                 for (int64_t py = int64_t{row} * shrink;
                      py < std::min<int64_t>(int64_t{row + 1} * shrink, image.height); ++py) {
@@ -101,8 +105,8 @@ void DrawPages(host::Bitmap& sheet, int x, int y, const PagesPlan& plan, const L
                 }
                 const uint32_t level =
                     static_cast<uint32_t>(255 - (covered * 255) / std::max<int64_t>(counted, 1));
-                sheet.SetPixel(left + column, pictureTop + row,
-                               SheetPixel(level << 16 | level << 8 | level));
+                FillRect(sheet, left + column * grow, pictureTop + row * grow, grow, grow,
+                         level << 16 | level << 8 | level);
             }
         }
         FrameAround(sheet, left, pictureTop, thumbnail.width, thumbnail.height, kNote);
