@@ -16,7 +16,7 @@ required=(
 shipping=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-multilib)
 shipping_optional=(wine64)
 i386_optional=(wine32:i386 libgtest-dev:i386 libgmock-dev:i386 libfreetype-dev:i386
-    libpugixml-dev:i386)
+    libpugixml-dev:i386 libharfbuzz-dev:i386)
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
