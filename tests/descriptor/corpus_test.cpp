@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "descriptor/descriptor_reader.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +146,30 @@ TEST(DescriptorCorpus, AnIndentedFontHasOnlyItsFirstLine) {
     EXPECT_EQ(d->charTable, nullptr);
     EXPECT_EQ(d->kerningTable, nullptr);
     EXPECT_EQ(d->entryIndex, 0);
+}
+
+// CI relies on this to run the fonts the project cannot carry: a folder named in the
+// environment joins the project's own fonts, and one that cannot be listed fails loudly.
+TEST(DescriptorCorpus, TheExtraFolderJoinsTheProjectsFonts) {
+    testing_support::ScratchDir scratch;
+    testing_support::WriteFile("extra/one-font/one.fnt", "info face=\"One\"\n");
+    const char* before = std::getenv("LETTERWICK_EXTRA_CORPUS");
+    const std::string kept = before ? before : "";
+
+    setenv("LETTERWICK_EXTRA_CORPUS", (scratch.path() / "extra").c_str(), 1);
+    const std::vector<testing_support::CorpusFont> fonts = testing_support::CorpusFonts();
+    setenv("LETTERWICK_EXTRA_CORPUS", (scratch.path() / "missing").c_str(), 1);
+    EXPECT_THROW(testing_support::CorpusFonts(), fs::filesystem_error);
+    if (before) {
+        setenv("LETTERWICK_EXTRA_CORPUS", kept.c_str(), 1);
+    } else {
+        unsetenv("LETTERWICK_EXTRA_CORPUS");
+    }
+
+    ASSERT_GT(fonts.size(), 1u);
+    EXPECT_EQ(fonts.front().folder.parent_path(), fs::path(LETTERWICK_CORPUS_DIR));
+    EXPECT_EQ(fonts.back().name, "one-font");
+    EXPECT_EQ(fonts.back().descriptor, scratch.path() / "extra/one-font/one.fnt");
 }
 
 }  // namespace
