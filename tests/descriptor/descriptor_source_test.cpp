@@ -14,6 +14,7 @@
 
 #include "descriptor/descriptor_reader.h"
 #include "support/corpus.h"
+#include "support/same_record.h"
 
 namespace fs = std::filesystem;
 
@@ -54,42 +55,6 @@ std::string Contents(const fs::path& path) {
     return whole.str();
 }
 
-// Tables compared over their capacity, so that cleared room must match as well; page names as
-// texts, since their addresses differ.
-void ExpectSameRecord(const FontDescriptor& file, const FontDescriptor& source) {
-    FontDescriptor a, b;
-    std::memcpy(&a, &file, sizeof a);
-    std::memcpy(&b, &source, sizeof b);
-    a.pageTable = b.pageTable = nullptr;
-    a.charTable = b.charTable = nullptr;
-    a.kerningTable = b.kerningTable = nullptr;
-    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "the records' own fields differ";
-
-    ASSERT_EQ(file.pageTable == nullptr, source.pageTable == nullptr);
-    const int32_t pages = std::max(file.pages, file.pageCapacity);
-    for (int32_t i = 0; i < pages && file.pageTable != nullptr; ++i) {
-        const PageEntry& x = file.pageTable[i];
-        const PageEntry& y = source.pageTable[i];
-        EXPECT_EQ(x.id, y.id) << "page " << i;
-        ASSERT_EQ(x.file == nullptr, y.file == nullptr) << "page " << i;
-        if (x.file != nullptr) {
-            EXPECT_STREQ(x.file, y.file) << "page " << i;
-        }
-    }
-    ASSERT_EQ(file.charTable == nullptr, source.charTable == nullptr);
-    if (file.charTable != nullptr) {
-        EXPECT_EQ(std::memcmp(file.charTable, source.charTable,
-                              size_t(file.charCapacity) * sizeof(CharEntry)),
-                  0);
-    }
-    ASSERT_EQ(file.kerningTable == nullptr, source.kerningTable == nullptr);
-    if (file.kerningTable != nullptr) {
-        EXPECT_EQ(std::memcmp(file.kerningTable, source.kerningTable,
-                              size_t(file.kerningCapacity) * sizeof(KerningEntry)),
-                  0);
-    }
-}
-
 std::vector<fs::path> FontsIn(const fs::path& folder) {
     std::vector<fs::path> found;
     std::error_code error;
@@ -119,7 +84,7 @@ TEST(DescriptorSource, EveryFontReadsAsItsFileReads) {
         Memory memory{Contents(path)};
         Descriptor fromSource = ReadMemory(&memory, int64_t(memory.bytes.size()));
         ASSERT_NE(fromSource, nullptr);
-        ExpectSameRecord(*fromFile, *fromSource);
+        testing_support::ExpectSameRecord(*fromFile, *fromSource);
     }
 }
 

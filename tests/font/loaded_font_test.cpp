@@ -163,6 +163,43 @@ TEST(PageCandidates, ListsEachPathOnceInTheOrderTried) {
     }
 }
 
+// After the local steps come the game steps: F + the name, then F + its last component, with
+// no base-path step, and no name listed twice.
+TEST(PageCandidates, GameStepsFollowTheLocalOnes) {
+    const FileRoute L = FileRoute::kLocal;
+    const FileRoute G = FileRoute::kGame;
+    ::PageLookup plain;
+    plain.local = true;
+    plain.basePath = "Compiled/";
+    plain.descriptorPath = "Compiled/fonts/title.fnt";
+    plain.game = true;
+    plain.gameFolder = "$INSTALLDIR$/fonts/";
+    ::PageLookup packed;
+    packed.game = true;
+    packed.gameFolder = "$DATA$/fonts/";
+    const struct {
+        const ::PageLookup& lookup;
+        const char* value;
+        std::vector<FileName> candidates;
+    } cases[] = {
+        {plain,
+         "\"t.png\"",
+         {{L, "Compiled/t.png"}, {L, "Compiled/fonts/t.png"}, {G, "$INSTALLDIR$/fonts/t.png"}}},
+        {packed, "\"t.png\"", {{G, "$DATA$/fonts/t.png"}}},
+        {packed, "C:\\Me\\t.png", {{G, "$DATA$/fonts/C:\\Me\\t.png"}, {G, "$DATA$/fonts/t.png"}}},
+        {packed, "a/", {{G, "$DATA$/fonts/a/"}}},
+        {packed, "\"\"", {}},  // the folder itself is no page
+        {packed, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<FileName> listed = PageCandidates(c.lookup, c.value);
+        ASSERT_EQ(listed.size(), c.candidates.size()) << (c.value ? c.value : "(no file)");
+        for (size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_TRUE(listed[i] == c.candidates[i]) << listed[i].path;
+        }
+    }
+}
+
 TEST(LoadedFont, PageWithoutFileKeyHasNoImage) {
     ScratchDir scratch;
     WriteFile("title.fnt", Descriptor("page id=0\n"));
