@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "descriptor/descriptor_reader.h"
+#include "font/page_decoder.h"
 #include "font/page_paths.h"
 
 struct PageImage {
@@ -19,10 +20,10 @@ struct PageImage {
     unsigned char* pixels;  // owned (stb_image's buffer); null when the page could not be read
 };
 
-// A page file read whole into memory is at most this large: a page of 2^26 pixels, the most a
-// page may have, takes 2^28 bytes unpacked at 4 bytes a pixel; 1 MiB more leaves room for a
-// header, a palette and the chunks a file may carry besides its pixels.
-constexpr size_t kPageFileMaxBytes = (size_t{1} << 28) + (size_t{1} << 20);
+// A page file read whole into memory is at most this large: the largest page decoded takes
+// this much unpacked at 4 bytes a pixel; 1 MiB more leaves room for a header, a palette and
+// the chunks a file may carry besides its pixels.
+constexpr size_t kPageFileMaxBytes = size_t{PAGE_IMAGE_MAX_PIXELS} * 4 + (size_t{1} << 20);
 
 class FontFiles {
   public:
