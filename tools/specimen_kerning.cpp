@@ -14,7 +14,10 @@ constexpr size_t kMostPairs = 200;
 // A pair whose glyphs reach further than this, in font pixels, is not shown: one such pair
 // would crowd out the others.
 constexpr int64_t kWidestPair = 512;
+// A row shows at most this much of the line, in font pixels and, enlarged, in sheet pixels:
+// the glyph grid's bounds, so that the two rows leave the grid most of the sheet.
 constexpr int32_t kTallestRow = 384;
+constexpr int32_t kTallestRowPixels = 1024;
 constexpr char kKerned[] = "kerned";
 constexpr char kNotKerned[] = "not kerned";
 
@@ -23,7 +26,8 @@ constexpr char kNotKerned[] = "not kerned";
 KerningPlan PlanKerning(const LoadedFont& font, int scale, const Labels& labels, int width) {
     KerningPlan plan;
     plan.scale = scale;
-    plan.lineHeight = std::min(std::max(font.descriptor->lineHeight, 1), kTallestRow);
+    plan.lineHeight = std::min(
+        {std::max(font.descriptor->lineHeight, 1), kTallestRow, kTallestRowPixels / scale});
     plan.rowHeight = std::max(plan.lineHeight * scale, labels.LineHeight());
     plan.nameWidth = std::max(labels.Width(kKerned), labels.Width(kNotKerned)) + 8;
     const int64_t gap = std::max(4, plan.lineHeight / 3);
