@@ -1,12 +1,18 @@
 // The BMFont text descriptor reader.
 //
 // In this file, top to bottom:
-//   lines     the file read in blocks and cut into lines exactly as fgets into a 1028-byte
+//   lines     the input read in blocks and cut into pieces exactly as fgets into a 1028-byte
 //             buffer cuts them
 //   values    numbers, comma lists and page file names
 //   kinds     the seven kinds of line, each with its known keys and where their values go
 //   tables    made anew at count lines, grown by entry lines that come past their end
-//   a file as a source, and the five functions
+//   one line  its kind, its attributes, its table or entry
+//   the read  source to record, with or without someone watching
+//   the public functions
+//
+// The reader is a template over the one who watches it (see descriptor_observer.h). The
+// plug-in's reads use SilentObserver, whose members are empty and inline: they compile to
+// nothing, and the computations that only a watcher needs sit under `if constexpr`.
 #include "descriptor/descriptor_reader.h"
 
 #if !defined(_WIN32)
@@ -19,23 +25,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
-// fgets into a 1028-byte buffer takes at most this many bytes per line; a longer line comes
-// in pieces that are each read as a line of their own.
+// The plug-in has always read descriptors with fgets into a 1028-byte buffer, which takes at
+// most 1027 bytes per call: a longer line comes in pieces that are each read as a line of their
+// own. Fonts in the wild depend on where those cuts fall (a piece past 1027 may begin with
+// "char" and make an entry), so the reader must cut exactly there and nowhere else, whatever
+// block size it reads in.
 constexpr size_t kLineMax = 1027;
 constexpr size_t kBlockSize = 64 * 1024;
 // The value buffer holds 512 bytes: values are cut to their first 511 characters.
 constexpr size_t kValueBuffer = 512;
 constexpr ptrdiff_t kValueMax = kValueBuffer - 1;
 
+// For the functions on the path of every attribute and entry line. Both the silent and the
+// watched read call them, and with two callers gcc keeps them out of line, which cost the
+// plug-in's read about 15 % against the reader from before the observer.
+#if defined(__GNUC__)
+#define READER_HOT inline __attribute__((always_inline))
+#else
+#define READER_HOT inline
+#endif
+
 struct LineReader {
     const DescriptorSource* source;
     char* block;   // kBlockSize + 1 bytes: the extra one terminates a line that ends the block
     size_t start;  // unread bytes are block[start, fill)
     size_t fill;
-    bool ended;   // nothing more will come from the file
+    bool ended;   // nothing more will come from the source
     bool failed;  // it ended in a read error
 };
 
@@ -60,9 +79,10 @@ void Refill(LineReader* reader) {
     }
 }
 
-// Length of the next line, 0 when there is none. The line runs up to and including the next LF,
-// at most kLineMax bytes; the last bytes of the file make a line even without an LF. NUL bytes
-// are part of the line. A line that a read error cuts short is not handed out: fgets fails there.
+// Length of the next piece, 0 when there is none. The piece runs up to and including the next
+// LF, at most kLineMax bytes; the last bytes of the input make a piece even without an LF. NUL
+// bytes are part of it. A piece that a read error cuts short is not handed out: fgets fails
+// there.
 size_t NextLine(LineReader* reader) {
     if (reader->fill - reader->start < kLineMax && !reader->ended) Refill(reader);
     const size_t available = reader->fill - reader->start;
@@ -84,7 +104,7 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 // also ends at a blank, at the line end or after kValueMax characters, as the cut-out value
 // would. (White space, sign and digits hold no double quote, so among them any blank ends it.)
 template <bool InPlace>
-int32_t ParseDecimal(const char* text) {
+READER_HOT int32_t ParseDecimal(const char* text) {
     ptrdiff_t i = 0;
     auto more = [text, &i] {
         return !InPlace || (i < kValueMax && text[i] != ' ' && !IsLineEnd(text[i]));
@@ -104,7 +124,7 @@ int32_t ParseDecimal(const char* text) {
 }
 
 int32_t ParseNumber(const char* text) { return ParseDecimal<false>(text); }
-int32_t ParseNumberValue(const char* value) { return ParseDecimal<true>(value); }
+READER_HOT int32_t ParseNumberValue(const char* value) { return ParseDecimal<true>(value); }
 
 // Comma-separated numbers into the slots from the first; empty pieces are skipped and pieces
 // beyond the slots dropped.
@@ -120,33 +140,27 @@ void ParseList(const char* text, int32_t* slots, int slotCount) {
     }
 }
 
-// The value text replaces the entry's file name; a null name means no "file" was given, which
-// must stay distinguishable from an empty one.
-void StoreFileName(FontDescriptor* descriptor, PageEntry* page, const char* value) {
-    free(page->file);
-    const size_t length = strlen(value);
-    page->file = static_cast<char*>(malloc(length + 1));
-    if (page->file == nullptr) {
-        descriptor->outOfMemory = true;
-        return;
-    }
-    memcpy(page->file, value, length + 1);
-}
-
 enum class Value : uint8_t { kNumber, kList, kFileName };
 
 // A known key: its value is stored in the int32_t field at `offset` within the line's target
 // (the record itself, or the entry the line fills); a list fills `slots` fields from there.
+// `field` names that field for a watcher; it is the key itself unless given.
 struct Key {
     const char* name;
     size_t length;
+    const char* field;
     Value value;
     int slots;
     size_t offset;
 
-    constexpr Key(const char* keyName, size_t fieldOffset, Value kind = Value::kNumber,
-                  int slotCount = 1)
-        : name(keyName), length(0), value(kind), slots(slotCount), offset(fieldOffset) {
+    constexpr Key(const char* keyName, size_t fieldOffset, const char* fieldName = nullptr,
+                  Value kind = Value::kNumber, int slotCount = 1)
+        : name(keyName),
+          length(0),
+          field(fieldName != nullptr ? fieldName : keyName),
+          value(kind),
+          slots(slotCount),
+          offset(fieldOffset) {
         while (name[length] != '\0') ++length;
     }
 };
@@ -159,8 +173,8 @@ constexpr Key kInfoKeys[] = {
     {"stretchH", offsetof(FontDescriptor, stretchH)},
     {"smooth", offsetof(FontDescriptor, smooth)},
     {"aa", offsetof(FontDescriptor, aa)},
-    {"padding", offsetof(FontDescriptor, padding), Value::kList, 4},
-    {"spacing", offsetof(FontDescriptor, spacing), Value::kList, 2},
+    {"padding", offsetof(FontDescriptor, padding), nullptr, Value::kList, 4},
+    {"spacing", offsetof(FontDescriptor, spacing), nullptr, Value::kList, 2},
     {"outline", offsetof(FontDescriptor, outline)},
 };
 constexpr Key kCommonKeys[] = {
@@ -177,9 +191,9 @@ constexpr Key kCommonKeys[] = {
 };
 constexpr Key kPageKeys[] = {
     {"id", offsetof(PageEntry, id)},
-    {"file", offsetof(PageEntry, file), Value::kFileName},
+    {"file", offsetof(PageEntry, file), nullptr, Value::kFileName},
 };
-constexpr Key kCharsKeys[] = {{"count", offsetof(FontDescriptor, charsCount)}};
+constexpr Key kCharsKeys[] = {{"count", offsetof(FontDescriptor, charsCount), "charsCount"}};
 constexpr Key kCharKeys[] = {
     {"id", offsetof(CharEntry, id)},
     {"x", offsetof(CharEntry, x)},
@@ -192,14 +206,15 @@ constexpr Key kCharKeys[] = {
     {"page", offsetof(CharEntry, page)},
     {"chnl", offsetof(CharEntry, chnl)},
 };
-constexpr Key kKerningsKeys[] = {{"count", offsetof(FontDescriptor, kerningsCount)}};
+constexpr Key kKerningsKeys[] = {
+    {"count", offsetof(FontDescriptor, kerningsCount), "kerningsCount"}};
 constexpr Key kKerningKeys[] = {
     {"first", offsetof(KerningEntry, first)},
     {"second", offsetof(KerningEntry, second)},
     {"amount", offsetof(KerningEntry, amount)},
 };
 
-enum class LineKind : uint8_t { kInfo, kCommon, kPage, kChars, kChar, kKernings, kKerning };
+using LineKind = DescriptorLineKind;
 
 struct Kind {
     LineKind kind;
@@ -243,24 +258,80 @@ const Kind* KindOf(const char* line) {
     return nullptr;
 }
 
+const Kind* FindKind(LineKind lineKind) {
+    for (const Kind& kind : kKinds) {
+        if (kind.kind == lineKind) return &kind;
+    }
+    return nullptr;
+}
+
 // Where the value of an attribute that starts after `equals` ends: at the first blank outside
 // double quotes, or at the line end; every value starts outside. The scan stops after
-// kValueMax characters, which is all of a value that is ever taken.
-const char* ValueEnd(const char* start) {
+// kValueMax characters, which is all of a value that is ever taken; `cut` tells a watcher
+// that the value went on.
+const char* ValueEnd(const char* start, bool* cut = nullptr) {
     bool quoted = false;
     const char* end = start;
     for (; end - start < kValueMax; ++end) {
         const char c = *end;
-        if (IsLineEnd(c) || (c == ' ' && !quoted)) break;
+        if (IsLineEnd(c) || (c == ' ' && !quoted)) {
+            if (cut != nullptr) *cut = false;
+            return end;
+        }
         if (c == '"') quoted = !quoted;
     }
+    if (cut != nullptr) *cut = !IsLineEnd(*end) && !(*end == ' ' && !quoted);
     return end;
 }
 
-void StoreAttribute(FontDescriptor* descriptor, const Kind& kind, void* target, const char* line,
-                    const char* keyStart, const char* equals, char* value) {
+// What the reader keeps beside the record while it reads.
+struct TableState {
+    int32_t capacity;  // entries allocated, at least one once the table exists
+    // Entries [0, cleared) hold what lines wrote, or zeros; the rest of the allocation is
+    // unwritten. Clearing only up to the entries that lines reach keeps a count line's work
+    // apart from the size of its table: a file of count lines alone is read in linear time.
+    // The finished record clears the rest of its count.
+    int32_t cleared;
+};
+
+struct Reading {
+    FontDescriptor* record;
+    // Position at which the next "page", "char" or "kerning" line is stored; one index serves
+    // all three tables and every count line sets it back to 0.
+    int32_t entryIndex;
+    TableState pages;
+    TableState chars;
+    TableState kernings;
+    // Bytes of the input not yet read; no table is made larger than lines in them could fill.
+    int64_t bytesLeft;
+    // Bytes of the whole input (0 when not known): the three tables together are never made
+    // larger than the entry lines of the whole input could fill.
+    int64_t bytesTotal;
+    // Set when memory ran out while a table or a file name was being made; the read then fails.
+    bool outOfMemory;
+};
+
+// The value text replaces the entry's file name; a null name means no "file" was given, which
+// must stay distinguishable from an empty one.
+void StoreFileName(Reading& reading, PageEntry* page, const char* value) {
+    free(page->file);
+    const size_t length = strlen(value);
+    page->file = static_cast<char*>(malloc(length + 1));
+    if (page->file == nullptr) {
+        reading.outOfMemory = true;
+        return;
+    }
+    memcpy(page->file, value, length + 1);
+}
+
+// Stores the attribute's value into `target` when its key is one of the kind's, and returns
+// that key (null for none). With no target (an entry line that was dropped) the key is only
+// looked up, for a watcher.
+READER_HOT const Key* StoreAttribute(Reading& reading, const Kind& kind, void* target,
+                                     const char* line, const char* keyStart, const char* equals,
+                                     char* value) {
     const size_t keyLength = size_t(equals - keyStart);
-    if (keyLength >= 64 || ((kind.keyLengths >> keyLength) & 1) == 0) return;
+    if (keyLength >= 64 || ((kind.keyLengths >> keyLength) & 1) == 0) return nullptr;
     for (size_t i = 0; i < kind.keyCount; ++i) {
         const Key& key = kind.keys[i];
         if (key.length != keyLength || key.name[0] != *keyStart) continue;
@@ -269,24 +340,27 @@ void StoreAttribute(FontDescriptor* descriptor, const Kind& kind, void* target, 
             size_t same = 1;
             while (same < keyLength && key.name[same] == keyStart[same]) ++same;
             if (same != keyLength) continue;
+            if (target == nullptr) return &key;
             int32_t* field = reinterpret_cast<int32_t*>(static_cast<char*>(target) + key.offset);
             *field = ParseNumberValue(equals + 1);
-            return;
+            return &key;
         }
         const char* valueEnd = ValueEnd(equals + 1);
         if (!match_attribute(key.name, line, keyStart, equals, valueEnd, value)) continue;
+        if (target == nullptr) return &key;
         if (key.value == Value::kFileName) {
-            StoreFileName(descriptor, static_cast<PageEntry*>(target), value);
-            return;
+            StoreFileName(reading, static_cast<PageEntry*>(target), value);
+            return &key;
         }
         int32_t* field = reinterpret_cast<int32_t*>(static_cast<char*>(target) + key.offset);
         ParseList(value, field, key.slots);
-        return;
+        return &key;
     }
+    return nullptr;
 }
 
 // Entry lines that could still come after `bytesLeft` bytes: each takes at least five bytes
-// ("char" and its LF), or four at the very end of the file.
+// ("char" and its LF), or four at the very end of the input.
 int64_t EntriesThatFit(int64_t bytesLeft) { return bytesLeft < 0 ? 0 : (bytesLeft + 1) / 5; }
 
 void ReleasePageFiles(PageEntry* table, int32_t entries) {
@@ -295,58 +369,65 @@ void ReleasePageFiles(PageEntry* table, int32_t entries) {
 }
 
 // A count line makes its table anew: of `*count` cleared entries, but no more than the rest of
-// the file could fill, and the count then reads the table's size. A negative count makes an
+// the input could fill, and the count then reads the table's size. A negative count makes an
 // empty table. Even an empty table gets room for one entry, so that it can be told from no
 // table: entry lines after it extend it. A table that most of what can still come might fill
 // gets all of that room now, since growing it later would copy it while the old one still lives.
 //
 // Every entry line fills one entry of one table, so the three tables together never need more
-// entries than the whole file has lines: `others` are the sizes of the other two tables, and
+// entries than the whole input has lines: `others` are the sizes of the other two tables, and
 // this one gets no more than what is left of that. A real font's counts always fit; entries cut
 // off here could only ever have stayed cleared, and a line that does come for one still finds
 // room, as every entry line past its table's end does.
+//
+// The old table's memory is kept when it has the room: its entries count as cleared again
+// (TableState::cleared), so a file of repeated count lines allocates nothing per line.
 template <typename Entry>
-void MakeTable(FontDescriptor* descriptor, Entry** table, int32_t* count, int32_t* capacity,
-               int64_t others) {
-    free(*table);
-    *table = nullptr;
-    *capacity = 0;
-    int64_t fit = EntriesThatFit(descriptor->bytesLeft);
-    if (descriptor->bytesTotal > 0) {
-        fit = std::min(fit, std::max<int64_t>(EntriesThatFit(descriptor->bytesTotal) - others, 0));
+void MakeTable(Reading& reading, Entry** table, int32_t* count, TableState* state, int64_t others) {
+    int64_t fit = EntriesThatFit(reading.bytesLeft);
+    if (reading.bytesTotal > 0) {
+        fit = std::min(fit, std::max<int64_t>(EntriesThatFit(reading.bytesTotal) - others, 0));
     }
+    fit = std::min<int64_t>(fit, INT32_MAX);
     const int64_t size = std::clamp<int64_t>(*count, 0, fit);
     *count = 0;
+    state->cleared = 0;
     const int64_t room = std::max<int64_t>(size * 4 >= fit ? fit : size, 1);
-    *table = static_cast<Entry*>(calloc(size_t(room), sizeof(Entry)));
-    if (*table == nullptr) {
-        descriptor->outOfMemory = true;
-        return;
+    if (*table == nullptr || state->capacity < room) {
+        free(*table);
+        *table = nullptr;
+        state->capacity = 0;
+        // On a 32-bit system the size in bytes may not fit a size_t.
+        if (uint64_t(room) <= SIZE_MAX / sizeof(Entry)) {
+            *table = static_cast<Entry*>(malloc(size_t(room) * sizeof(Entry)));
+        }
+        if (*table == nullptr) {
+            reading.outOfMemory = true;
+            return;
+        }
+        state->capacity = int32_t(room);
     }
     *count = int32_t(size);
-    *capacity = int32_t(room);
 }
 
-// Room for position `index`: grows by half, never past what the rest of the file could fill,
+// Room for position `index`: grows by half, never past what the rest of the input could fill,
 // and straight to that once it is near, for the same reason as in MakeTable.
 template <typename Entry>
-bool Grow(FontDescriptor* descriptor, Entry** table, int32_t* capacity, int32_t index) {
-    const int64_t limit = int64_t{index} + 1 + EntriesThatFit(descriptor->bytesLeft);
-    int64_t room = std::max<int64_t>(int64_t{index} + 1, *capacity + *capacity / 2);
+bool Grow(Reading& reading, Entry** table, TableState* state, int32_t index) {
+    const int64_t limit = int64_t{index} + 1 + EntriesThatFit(reading.bytesLeft);
+    int64_t room = std::max<int64_t>(int64_t{index} + 1, state->capacity + state->capacity / 2);
     if (room * 4 >= limit) room = limit;
     room = std::min<int64_t>(room, INT32_MAX);
-    // On a 32-bit system the size in bytes may not fit a size_t; calloc checks this itself.
     Entry* grown = nullptr;
     if (uint64_t(room) <= SIZE_MAX / sizeof(Entry)) {
         grown = static_cast<Entry*>(realloc(*table, size_t(room) * sizeof(Entry)));
     }
     if (grown == nullptr) {
-        descriptor->outOfMemory = true;
+        reading.outOfMemory = true;
         return false;
     }
-    memset(static_cast<void*>(grown + *capacity), 0, size_t(room - *capacity) * sizeof(Entry));
     *table = grown;
-    *capacity = int32_t(room);
+    state->capacity = int32_t(room);
     return true;
 }
 
@@ -354,62 +435,249 @@ bool Grow(FontDescriptor* descriptor, Entry** table, int32_t* capacity, int32_t 
 // end extends the table to hold it, and the count grows with it; one before its count line
 // (no table yet) has nowhere to go and is dropped.
 template <typename Entry>
-Entry* EntryAt(FontDescriptor* descriptor, Entry** table, int32_t* count, int32_t* capacity) {
-    const int32_t index = descriptor->entryIndex;
+READER_HOT Entry* EntryAt(Reading& reading, Entry** table, int32_t* count, TableState* state,
+                          EntryFate* fate) {
+    *fate = EntryFate::kDropped;
+    const int32_t index = reading.entryIndex;
     if (*table == nullptr || index < 0 || index == INT32_MAX) return nullptr;
-    if (index >= *capacity && !Grow(descriptor, table, capacity, index)) return nullptr;
+    if (index >= state->capacity && !Grow(reading, table, state, index)) return nullptr;
+    if (index >= state->cleared) {
+        memset(static_cast<void*>(*table + state->cleared), 0,
+               size_t(index + 1 - state->cleared) * sizeof(Entry));
+        state->cleared = index + 1;
+    }
+    *fate = index >= *count ? EntryFate::kAddedPastCount : EntryFate::kStored;
     if (index >= *count) *count = index + 1;
     return *table + index;
 }
 
-void* TargetOf(FontDescriptor* descriptor, LineKind kind) {
-    switch (kind) {
-        case LineKind::kPage:
-            return EntryAt(descriptor, &descriptor->pageTable, &descriptor->pages,
-                           &descriptor->pageCapacity);
-        case LineKind::kChar:
-            return EntryAt(descriptor, &descriptor->charTable, &descriptor->charsCount,
-                           &descriptor->charCapacity);
-        case LineKind::kKerning:
-            return EntryAt(descriptor, &descriptor->kerningTable, &descriptor->kerningsCount,
-                           &descriptor->kerningCapacity);
-        default:
-            return descriptor;
+// The end of a read: the entries that no line reached are cleared, and a table that kept the
+// room of an earlier, larger one gives it back.
+template <typename Entry>
+void FinishTable(Entry** table, int32_t count, TableState* state) {
+    if (*table == nullptr) return;
+    if (count > state->cleared) {
+        memset(static_cast<void*>(*table + state->cleared), 0,
+               size_t(count - state->cleared) * sizeof(Entry));
+        state->cleared = count;
+    }
+    const int32_t room = std::max(count, 1);
+    if (state->capacity > room) {
+        if (Entry* shrunk = static_cast<Entry*>(realloc(*table, size_t(room) * sizeof(Entry)))) {
+            *table = shrunk;
+            state->capacity = room;
+        }
     }
 }
 
-// `pagesBefore` is the page count from before the line: a common line may already have
-// changed `pages` by the time its old table is released.
-void FinishLine(FontDescriptor* descriptor, LineKind kind, int32_t pagesBefore) {
+// Watchers. SilentObserver is the plug-in's: nothing to tell, nothing computed for it.
+struct SilentObserver {
+    static constexpr bool kWatching = false;
+    void Piece(LineKind) {}
+    void Attribute(const ObservedAttribute&) {}
+    void Table(DescriptorTable, int32_t, int32_t) {}
+    void Entry(DescriptorTable, int32_t, EntryFate) {}
+};
+
+// Passes everything on to a DescriptorObserver, with the piece that the read loop is at.
+struct ForwardingObserver {
+    static constexpr bool kWatching = true;
+    DescriptorObserver* to;
+    int lineNumber;
+    std::string_view piece;
+
+    void Piece(LineKind kind) { to->Piece(lineNumber, piece, kind); }
+    void Attribute(const ObservedAttribute& attribute) { to->Attribute(attribute); }
+    void Table(DescriptorTable table, int32_t declared, int32_t size) {
+        to->Table(table, declared, size);
+    }
+    void Entry(DescriptorTable table, int32_t index, EntryFate fate) {
+        to->Entry(table, index, fate);
+    }
+};
+
+template <typename Observer>
+void* TargetOf(Reading& reading, Observer& observer, LineKind kind) {
+    FontDescriptor* record = reading.record;
+    EntryFate fate;
+    void* target = nullptr;
+    DescriptorTable table = DescriptorTable::kPages;
+    switch (kind) {
+        case LineKind::kPage:
+            table = DescriptorTable::kPages;
+            target = EntryAt(reading, &record->pageTable, &record->pages, &reading.pages, &fate);
+            break;
+        case LineKind::kChar:
+            table = DescriptorTable::kChars;
+            target =
+                EntryAt(reading, &record->charTable, &record->charsCount, &reading.chars, &fate);
+            break;
+        case LineKind::kKerning:
+            table = DescriptorTable::kKernings;
+            target = EntryAt(reading, &record->kerningTable, &record->kerningsCount,
+                             &reading.kernings, &fate);
+            break;
+        default:
+            return record;
+    }
+    observer.Entry(table, reading.entryIndex, fate);
+    return target;
+}
+
+template <typename Observer>
+void FinishLine(Reading& reading, Observer& observer, LineKind kind) {
+    FontDescriptor* record = reading.record;
+    int32_t declared = 0;
     switch (kind) {
         case LineKind::kInfo:
             break;
         case LineKind::kCommon:
-            ReleasePageFiles(descriptor->pageTable,
-                             std::max(pagesBefore, descriptor->pageCapacity));
-            MakeTable(descriptor, &descriptor->pageTable, &descriptor->pages,
-                      &descriptor->pageCapacity,
-                      int64_t{descriptor->charsCount} + descriptor->kerningsCount);
-            descriptor->entryIndex = 0;
+            ReleasePageFiles(record->pageTable, reading.pages.cleared);
+            declared = record->pages;
+            MakeTable(reading, &record->pageTable, &record->pages, &reading.pages,
+                      int64_t{record->charsCount} + record->kerningsCount);
+            observer.Table(DescriptorTable::kPages, declared, record->pages);
+            reading.entryIndex = 0;
             break;
         case LineKind::kChars:
-            MakeTable(descriptor, &descriptor->charTable, &descriptor->charsCount,
-                      &descriptor->charCapacity,
-                      int64_t{descriptor->pages} + descriptor->kerningsCount);
-            descriptor->entryIndex = 0;
+            declared = record->charsCount;
+            MakeTable(reading, &record->charTable, &record->charsCount, &reading.chars,
+                      int64_t{record->pages} + record->kerningsCount);
+            observer.Table(DescriptorTable::kChars, declared, record->charsCount);
+            reading.entryIndex = 0;
             break;
         case LineKind::kKernings:
-            MakeTable(descriptor, &descriptor->kerningTable, &descriptor->kerningsCount,
-                      &descriptor->kerningCapacity,
-                      int64_t{descriptor->pages} + descriptor->charsCount);
-            descriptor->entryIndex = 0;
+            declared = record->kerningsCount;
+            MakeTable(reading, &record->kerningTable, &record->kerningsCount, &reading.kernings,
+                      int64_t{record->pages} + record->charsCount);
+            observer.Table(DescriptorTable::kKernings, declared, record->kerningsCount);
+            reading.entryIndex = 0;
             break;
         case LineKind::kPage:
         case LineKind::kChar:
         case LineKind::kKerning:
-            if (descriptor->entryIndex < INT32_MAX) ++descriptor->entryIndex;
+            if (reading.entryIndex < INT32_MAX) ++reading.entryIndex;
+            break;
+        case LineKind::kNone:
             break;
     }
+}
+
+template <typename Observer>
+void TellAttribute(Observer& observer, const Kind& kind, const Key* key, const void* target,
+                   const char* line, const char* keyStart, const char* equals) {
+    ObservedAttribute attribute{};
+    attribute.kind = kind.kind;
+    attribute.keyStart = size_t(keyStart - line);
+    attribute.equals = size_t(equals - line);
+    attribute.key = std::string_view(keyStart, size_t(equals - keyStart));
+    const char* valueEnd = ValueEnd(equals + 1, &attribute.valueCut);
+    attribute.value = std::string_view(equals + 1, size_t(valueEnd - (equals + 1)));
+    attribute.field = key != nullptr ? key->field : nullptr;
+    attribute.stored = key != nullptr && target != nullptr;
+    if (attribute.stored && key->value != Value::kFileName) {
+        const int32_t* field =
+            reinterpret_cast<const int32_t*>(static_cast<const char*>(target) + key->offset);
+        attribute.numberCount = key->slots;
+        for (int i = 0; i < key->slots; ++i) attribute.numbers[i] = field[i];
+    }
+    observer.Attribute(attribute);
+}
+
+// One piece: its kind, then every attribute in it, then what its kind does to the tables.
+template <typename Observer>
+void ParseLine(Reading& reading, Observer& observer, const char* line) {
+    const Kind* kind = KindOf(line);
+    observer.Piece(kind != nullptr ? kind->kind : LineKind::kNone);
+    if (kind == nullptr) return;
+
+    void* target = TargetOf(reading, observer, kind->kind);
+    if (target != nullptr || Observer::kWatching) {
+        // Every "=" starts an attribute, also one inside an earlier value; its key runs back
+        // to the nearest blank before it, or to the line's first character. The step back
+        // stops at the previous "=": with no blank since, the key starts where that one's did.
+        char value[kValueBuffer];
+        const char* end = line + strcspn(line, "\r\n");
+        const char* keyStart = line;
+        const char* from = line;
+        while (const void* found = memchr(from, '=', size_t(end - from))) {
+            const char* equals = static_cast<const char*>(found);
+            for (const char* p = equals; p > from;) {
+                if (*--p == ' ') {
+                    keyStart = p + 1;
+                    break;
+                }
+            }
+            const Key* key = StoreAttribute(reading, *kind, target, line, keyStart, equals, value);
+            if constexpr (Observer::kWatching) {
+                TellAttribute(observer, *kind, key, target, line, keyStart, equals);
+            }
+            from = equals + 1;
+        }
+    }
+    FinishLine(reading, observer, kind->kind);
+}
+
+bool StartReading(Reading* reading, int64_t bytesTotal) {
+    *reading = Reading{};
+    reading->record = static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor)));
+    reading->bytesTotal = std::max<int64_t>(bytesTotal, 0);
+    return reading->record != nullptr;
+}
+
+// The record, or null when memory ran out; either way the reading owns nothing afterwards.
+FontDescriptor* FinishReading(Reading* reading) {
+    FontDescriptor* record = reading->record;
+    reading->record = nullptr;
+    if (record == nullptr) return nullptr;
+    if (reading->outOfMemory) {
+        ReleasePageFiles(record->pageTable, reading->pages.cleared);
+        free(record->pageTable);
+        free(record->charTable);
+        free(record->kerningTable);
+        free(record);
+        return nullptr;
+    }
+    FinishTable(&record->pageTable, record->pages, &reading->pages);
+    FinishTable(&record->charTable, record->charsCount, &reading->chars);
+    FinishTable(&record->kerningTable, record->kerningsCount, &reading->kernings);
+    return record;
+}
+
+template <typename Observer>
+FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer) {
+    Reading reading;
+    char* block = static_cast<char*>(malloc(kBlockSize + 1));
+    if (!StartReading(&reading, source.size) || block == nullptr) {
+        free(block);
+        reading.outOfMemory = true;
+        return FinishReading(&reading);
+    }
+
+    // A source whose size is not known (0) is bounded by what is buffered alone.
+    const int64_t size = std::max<int64_t>(source.size, 0);
+    LineReader reader{&source, block, 0, 0, false, false};
+    int64_t taken = 0;
+    int lineNumber = 1;
+    for (size_t length; (length = NextLine(&reader)) != 0;) {
+        char* line = block + reader.start;
+        const char following = line[length];
+        line[length] = '\0';
+        reader.start += length;
+        taken += int64_t(length);
+        // What is still buffered counts as well, for a source whose size is not known.
+        reading.bytesLeft = std::max(size - taken, int64_t(reader.fill - reader.start));
+        if constexpr (Observer::kWatching) {
+            observer.lineNumber = lineNumber;
+            observer.piece = std::string_view(line, length);
+        }
+        ParseLine(reading, observer, line);
+        if (line[length - 1] == '\n' && lineNumber < INT32_MAX) ++lineNumber;
+        line[length] = following;
+        if (reading.outOfMemory) break;
+    }
+    free(block);
+    return FinishReading(&reading);
 }
 
 size_t ReadFile(void* context, char* buffer, size_t length, bool* failed) {
@@ -420,6 +688,10 @@ size_t ReadFile(void* context, char* buffer, size_t length, bool* failed) {
 }
 
 }  // namespace
+
+struct DescriptorParse {
+    Reading reading;
+};
 
 FontDescriptor* load_font_descriptor(const char* path) noexcept {
     if (path == nullptr) return nullptr;
@@ -439,7 +711,6 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
     int64_t fileSize = 0;
     if (fseek(file, 0, SEEK_END) == 0) fileSize = std::max<int64_t>(ftell(file), 0);
     rewind(file);
-
     const DescriptorSource source{file, ReadFile, fileSize};
     FontDescriptor* descriptor = read_font_descriptor(&source);
     fclose(file);
@@ -448,68 +719,44 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
 
 FontDescriptor* read_font_descriptor(const DescriptorSource* source) noexcept {
     if (source == nullptr || source->read == nullptr) return nullptr;
-    const int64_t sourceSize = std::max<int64_t>(source->size, 0);
-
-    FontDescriptor* descriptor = static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor)));
-    char* block = static_cast<char*>(malloc(kBlockSize + 1));
-    if (descriptor == nullptr || block == nullptr) {
-        free(block);
-        free(descriptor);
-        return nullptr;
-    }
-
-    descriptor->bytesTotal = sourceSize;
-    LineReader reader{source, block, 0, 0, false, false};
-    int64_t taken = 0;
-    for (size_t length; (length = NextLine(&reader)) != 0;) {
-        char* line = block + reader.start;
-        const char following = line[length];
-        line[length] = '\0';
-        reader.start += length;
-        taken += int64_t(length);
-        // What is still buffered counts as well, for a source whose size is not known.
-        descriptor->bytesLeft = std::max(sourceSize - taken, int64_t(reader.fill - reader.start));
-        parse_descriptor_line(descriptor, line);
-        line[length] = following;
-        if (descriptor->outOfMemory) break;
-    }
-
-    free(block);
-    if (descriptor->outOfMemory) {
-        free_font_descriptor(descriptor);
-        return nullptr;
-    }
-    return descriptor;
+    SilentObserver silent;
+    return ReadSource(*source, silent);
 }
 
-void parse_descriptor_line(FontDescriptor* descriptor, const char* line) noexcept {
-    if (descriptor == nullptr || line == nullptr) return;
-    const Kind* kind = KindOf(line);
-    if (kind == nullptr) return;
+FontDescriptor* read_font_descriptor_observed(const DescriptorSource* source,
+                                              DescriptorObserver* observer) noexcept {
+    if (observer == nullptr) return read_font_descriptor(source);
+    if (source == nullptr || source->read == nullptr) return nullptr;
+    ForwardingObserver forwarding{observer, 0, {}};
+    return ReadSource(*source, forwarding);
+}
 
-    const int32_t pagesBefore = descriptor->pages;
-    void* target = TargetOf(descriptor, kind->kind);
-    if (target != nullptr) {
-        // Every "=" starts an attribute, also one inside an earlier value; its key runs back
-        // to the nearest blank before it, or to the line's first character. The step back
-        // stops at the previous "=": with no blank since, the key starts where that one's did.
-        char value[kValueBuffer];
-        const char* end = line + strcspn(line, "\r\n");
-        const char* keyStart = line;
-        const char* from = line;
-        while (const void* found = memchr(from, '=', size_t(end - from))) {
-            const char* equals = static_cast<const char*>(found);
-            for (const char* p = equals; p > from;) {
-                if (*--p == ' ') {
-                    keyStart = p + 1;
-                    break;
-                }
-            }
-            StoreAttribute(descriptor, *kind, target, line, keyStart, equals, value);
-            from = equals + 1;
-        }
+DescriptorParse* begin_descriptor_parse(int64_t bytesTotal) noexcept {
+    DescriptorParse* parse = static_cast<DescriptorParse*>(malloc(sizeof(DescriptorParse)));
+    if (parse == nullptr) return nullptr;
+    if (!StartReading(&parse->reading, bytesTotal)) {
+        free(parse);
+        return nullptr;
     }
-    FinishLine(descriptor, kind->kind, pagesBefore);
+    return parse;
+}
+
+void parse_descriptor_line(DescriptorParse* parse, const char* line, int64_t bytesLeft) noexcept {
+    if (parse == nullptr || line == nullptr || parse->reading.outOfMemory) return;
+    parse->reading.bytesLeft = bytesLeft;
+    SilentObserver silent;
+    ParseLine(parse->reading, silent, line);
+}
+
+FontDescriptor* finish_descriptor_parse(DescriptorParse* parse) noexcept {
+    if (parse == nullptr) return nullptr;
+    FontDescriptor* record = FinishReading(&parse->reading);
+    free(parse);
+    return record;
+}
+
+void release_descriptor_parse(DescriptorParse* parse) noexcept {
+    free_font_descriptor(finish_descriptor_parse(parse));
 }
 
 bool match_attribute(const char* name, const char* line, const char* keyStart, const char* equals,
@@ -533,9 +780,26 @@ bool match_attribute(const char* name, const char* line, const char* keyStart, c
 
 void free_font_descriptor(FontDescriptor* descriptor) noexcept {
     if (descriptor == nullptr) return;
-    ReleasePageFiles(descriptor->pageTable, std::max(descriptor->pages, descriptor->pageCapacity));
+    ReleasePageFiles(descriptor->pageTable, descriptor->pages);
     free(descriptor->pageTable);
     free(descriptor->charTable);
     free(descriptor->kerningTable);
     free(descriptor);
+}
+
+const char* descriptor_line_word(DescriptorLineKind kind) noexcept {
+    const Kind* found = FindKind(kind);
+    return found != nullptr ? found->word : "";
+}
+
+DescriptorLineKind descriptor_line_kind(const char* text) noexcept {
+    if (text == nullptr) return LineKind::kNone;
+    const Kind* kind = KindOf(text);
+    return kind != nullptr ? kind->kind : LineKind::kNone;
+}
+
+const char* descriptor_key(DescriptorLineKind kind, size_t index) noexcept {
+    const Kind* found = FindKind(kind);
+    if (found == nullptr || index >= found->keyCount) return nullptr;
+    return found->keys[index].name;
 }

@@ -1,7 +1,9 @@
 // Reader of BMFont descriptors in their text form.
 //
 // Lenient and single-pass: lines and keys of no known kind are passed over, a value that is no
-// number reads as 0, and the only failure is a file that cannot be opened.
+// number reads as 0, and the only failures are a source that cannot be opened and memory running
+// out. The reader cuts its input into pieces exactly as fgets into a 1028-byte buffer cuts a
+// file, so a line longer than 1027 bytes is read as several lines.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 1
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "descriptor/descriptor_observer.h"
 #include "descriptor/font_descriptor.h"
 
 // Where a descriptor's bytes come from when they are not read from a path: a stream the host
@@ -24,7 +27,9 @@ struct DescriptorSource {
     // a read error that gave nothing.
     size_t (*read)(void* context, char* buffer, size_t length, bool* failed);
     // The bytes the source holds, or 0 when that is not known. It bounds the tables as a
-    // file's size does, so it must not claim more than the source can give.
+    // file's size does, so it must not claim more than the source can give: a larger claim
+    // lets tables be made as large as that many bytes could fill. A smaller one only lowers
+    // the bounds, never below what is already buffered.
     int64_t size;
 };
 
@@ -34,17 +39,25 @@ struct DescriptorSource {
 FontDescriptor* load_font_descriptor(const char* path) noexcept;
 
 // Reads a descriptor from the source, exactly as load_font_descriptor reads a file of the same
-// bytes and size. Returns a new record, or null when the source or its read is null or memory
-// runs out.
+// bytes and size: the same pieces, the same bounds, the same record. Returns a new record, or
+// null when the source or its read is null or memory runs out.
 FontDescriptor* read_font_descriptor(const DescriptorSource* source) noexcept;
 
-// Stores what one line gives into the record. The line is NUL-terminated and may carry its
-// line end; nothing past the first LF, CR or NUL is read. A record filled by hand starts
-// cleared, and its bytesLeft says how many bytes are still to come: a count line's table is
-// never larger than that many bytes of entry lines could fill. Its bytesTotal, when set, is the
-// whole file's size, which bounds the tables together as load_font_descriptor does. Memory
-// running out is noted in the record's outOfMemory.
-void parse_descriptor_line(FontDescriptor* descriptor, const char* line) noexcept;
+// The same, telling `observer` what the reader does as it goes (it may be null).
+FontDescriptor* read_font_descriptor_observed(const DescriptorSource* source,
+                                              DescriptorObserver* observer) noexcept;
+
+// A read fed one line at a time, for readers that cut the lines themselves: begin with the
+// whole input's size (0 when not known), then give each line with the number of bytes that are
+// still to come after it, and finish to take the record (null when memory ran out). A line is
+// NUL-terminated and may carry its line end; nothing past the first LF, CR or NUL is read.
+// Finishing releases the read; a read that is not finished may be released with
+// release_descriptor_parse, which accepts null.
+struct DescriptorParse;
+DescriptorParse* begin_descriptor_parse(int64_t bytesTotal) noexcept;
+void parse_descriptor_line(DescriptorParse* parse, const char* line, int64_t bytesLeft) noexcept;
+FontDescriptor* finish_descriptor_parse(DescriptorParse* parse) noexcept;
+void release_descriptor_parse(DescriptorParse* parse) noexcept;
 
 // True when the attribute key [keyStart, equals) is exactly `name`; then copies the value
 // (equals + 1, valueEnd) into valueBuffer (512 bytes), cut to 511 characters and terminated.
@@ -54,3 +67,10 @@ bool match_attribute(const char* name, const char* line, const char* keyStart, c
 
 // Releases the record and everything it owns. Null is accepted and does nothing.
 void free_font_descriptor(FontDescriptor* descriptor) noexcept;
+
+// The reader's own tables, for tools that explain what it did: the word that begins a line of
+// `kind` ("chars"; "" for kNone), the kind it gives a text, and the keys it reads on a line of
+// that kind (descriptor_key gives null past the last).
+const char* descriptor_line_word(DescriptorLineKind kind) noexcept;
+DescriptorLineKind descriptor_line_kind(const char* text) noexcept;
+const char* descriptor_key(DescriptorLineKind kind, size_t index) noexcept;

@@ -2,7 +2,11 @@
 // entry for each "page", "char" and "kerning" line.
 //
 // A plain record: descriptor_reader.h makes it (load_font_descriptor) and releases it
-// (free_font_descriptor). Numbers are stored as the file wrote them; nothing is validated.
+// (free_font_descriptor). Numbers are read as decimals and saturate at the 32-bit limits; beyond
+// that nothing is checked, so a rectangle may lie outside its page and a page index outside
+// pageTable. What the reader does ensure: every table holds exactly its count of entries (no
+// count is negative), entries no line filled are cleared, and no count is larger than the
+// entry lines of the file could have filled.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 1
@@ -66,21 +70,4 @@ struct FontDescriptor {
 
     int32_t kerningsCount;
     KerningEntry* kerningTable;  // owned; null until a "kernings" line made it
-
-    // Position at which the next "page", "char" or "kerning" line is stored; one index serves
-    // all three tables and every count line sets it back to 0.
-    int32_t entryIndex;
-
-    // The reader's bookkeeping: entries allocated in each table, at least its count. A table
-    // grows when an entry line comes past its declared count.
-    int32_t pageCapacity;
-    int32_t charCapacity;
-    int32_t kerningCapacity;
-    // Bytes of the file not yet read; no table is made larger than lines in them could fill.
-    int64_t bytesLeft;
-    // Bytes of the whole file (0 when not known): the three tables together are never made
-    // larger than the entry lines of the whole file could fill.
-    int64_t bytesTotal;
-    // Set when memory ran out while a table or a file name was being made; the read then fails.
-    bool outOfMemory;
 };

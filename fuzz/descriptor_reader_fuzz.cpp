@@ -68,9 +68,8 @@ void ReadAsFile(const uint8_t* data, size_t size) {
 // Lines as the input cuts them at LF, each with its LF; what follows a NUL inside a line is
 // past the line's end for parse_descriptor_line.
 void ReadLineByLine(const uint8_t* data, size_t size) {
-    fuzz::WriteBytes("empty.fnt", nullptr, 0);
-    FontDescriptor* descriptor = load_font_descriptor("empty.fnt");
-    fuzz::Check(descriptor != nullptr, "an empty file yields no record");
+    DescriptorParse* parse = begin_descriptor_parse(0);
+    fuzz::Check(parse != nullptr, "no read could begin");
     size_t start = 0;
     while (start < size) {
         const void* lineFeed = std::memchr(data + start, '\n', size - start);
@@ -81,10 +80,11 @@ void ReadLineByLine(const uint8_t* data, size_t size) {
         std::memcpy(line.get(), data + start, length);
         line[length] = '\0';
         // As the file reader tells it: how much is still to come bounds the tables.
-        descriptor->bytesLeft = static_cast<int64_t>(size - end);
-        parse_descriptor_line(descriptor, line.get());
+        parse_descriptor_line(parse, line.get(), static_cast<int64_t>(size - end));
         start = end;
     }
+    FontDescriptor* descriptor = finish_descriptor_parse(parse);
+    fuzz::Check(descriptor != nullptr, "a read fed by lines yields no record");
     CheckRecord(*descriptor, size);
     free_font_descriptor(descriptor);
 }

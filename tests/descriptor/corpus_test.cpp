@@ -145,7 +145,6 @@ TEST(DescriptorCorpus, AnIndentedFontHasOnlyItsFirstLine) {
     EXPECT_EQ(d->pageTable, nullptr);
     EXPECT_EQ(d->charTable, nullptr);
     EXPECT_EQ(d->kerningTable, nullptr);
-    EXPECT_EQ(d->entryIndex, 0);
 }
 
 // CI relies on this to run the fonts the project cannot carry: a folder named in the

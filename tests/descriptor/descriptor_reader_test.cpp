@@ -13,61 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "descriptor/descriptor_dump.h"
 #include "support/scratch.h"
 
+using descriptor_testing::Descriptor;
+using descriptor_testing::Dump;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 
 namespace {
 
-struct DescriptorFree {
-    void operator()(FontDescriptor* descriptor) const { free_font_descriptor(descriptor); }
-};
-using Descriptor = std::unique_ptr<FontDescriptor, DescriptorFree>;
-
 Descriptor Read(const std::string& text) {
     ScratchDir scratch;
     WriteFile("font.fnt", text);
     return Descriptor(load_font_descriptor((scratch.path() / "font.fnt").c_str()));
-}
-
-// Everything a reader of the record can see, as text, so that two reads compare whole.
-std::string Dump(const FontDescriptor& d) {
-    std::string out;
-    auto add = [&out](const char* name, int64_t value) {
-        out += name;
-        out += '=';
-        out += std::to_string(value);
-        out += ' ';
-    };
-    add("size", d.size), add("bold", d.bold), add("italic", d.italic);
-    add("unicode", d.unicode), add("stretchH", d.stretchH), add("smooth", d.smooth);
-    add("aa", d.aa), add("outline", d.outline);
-    for (int32_t v : d.padding) add("padding", v);
-    for (int32_t v : d.spacing) add("spacing", v);
-    add("\nlineHeight", d.lineHeight), add("base", d.base), add("scaleW", d.scaleW);
-    add("scaleH", d.scaleH), add("pages", d.pages), add("packed", d.packed);
-    add("alphaChnl", d.alphaChnl), add("redChnl", d.redChnl), add("greenChnl", d.greenChnl);
-    add("blueChnl", d.blueChnl), add("entryIndex", d.entryIndex);
-    out += d.pageTable ? "\npage table" : "\nno page table";
-    for (int32_t i = 0; d.pageTable && i < d.pages; ++i) {
-        const PageEntry& page = d.pageTable[i];
-        add("\n id", page.id);
-        out += page.file ? std::string("file=[") + page.file + "]" : "no file";
-    }
-    add(d.charTable ? "\nchar table" : "\nno char table", d.charsCount);
-    for (int32_t i = 0; d.charTable && i < d.charsCount; ++i) {
-        const CharEntry& c = d.charTable[i];
-        add("\n id", c.id), add("x", c.x), add("y", c.y), add("width", c.width);
-        add("height", c.height), add("xoffset", c.xoffset), add("yoffset", c.yoffset);
-        add("xadvance", c.xadvance), add("page", c.page), add("chnl", c.chnl);
-    }
-    add(d.kerningTable ? "\nkerning table" : "\nno kerning table", d.kerningsCount);
-    for (int32_t i = 0; d.kerningTable && i < d.kerningsCount; ++i) {
-        const KerningEntry& k = d.kerningTable[i];
-        add("\n first", k.first), add("second", k.second), add("amount", k.amount);
-    }
-    return out;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -121,7 +80,6 @@ TEST(DescriptorReader, ReadsEveryFieldOfAStandardDescriptor) {
     ASSERT_EQ(d->kerningsCount, 1);
     EXPECT_EQ(d->kerningTable[0].second, 66);
     EXPECT_EQ(d->kerningTable[0].amount, -2);
-    EXPECT_EQ(d->entryIndex, 1);
 }
 
 TEST(DescriptorReader, LineEndsDoNotChangeWhatIsRead) {
@@ -289,7 +247,6 @@ TEST(DescriptorReader, TellsCountLinesFromEntryLines) {
     EXPECT_EQ(d->kerningsCount, 2);
     EXPECT_EQ(d->kerningTable[0].amount, 3);
     EXPECT_EQ(d->kerningTable[1].first, 0);
-    EXPECT_EQ(d->entryIndex, 1);
 }
 
 TEST(DescriptorReader, OneIndexServesAllThreeTables) {
@@ -307,7 +264,6 @@ TEST(DescriptorReader, OneIndexServesAllThreeTables) {
     EXPECT_STREQ(d->pageTable[2].file, "\"late.png\"");
     EXPECT_EQ(d->kerningTable, nullptr);
     EXPECT_EQ(d->kerningsCount, 0);
-    EXPECT_EQ(d->entryIndex, 4);
 }
 
 TEST(DescriptorReader, CountLinesMakeTheirTablesAnew) {
@@ -449,16 +405,17 @@ TEST(DescriptorReader, CutsLinesExactlyAsFgetsDoes) {
     Descriptor read(load_font_descriptor("font.fnt"));
     ASSERT_NE(read, nullptr);
 
-    Descriptor judged(static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor))));
-    judged->bytesTotal = int64_t(text.size());
+    DescriptorParse* parse = begin_descriptor_parse(int64_t(text.size()));
+    ASSERT_NE(parse, nullptr);
     FILE* file = fopen("font.fnt", "rb");
     ASSERT_NE(file, nullptr);
     char line[1028];
     while (fgets(line, sizeof line, file) != nullptr) {
-        judged->bytesLeft = int64_t(text.size()) - ftell(file);
-        parse_descriptor_line(judged.get(), line);
+        parse_descriptor_line(parse, line, int64_t(text.size()) - ftell(file));
     }
     fclose(file);
+    Descriptor judged(finish_descriptor_parse(parse));
+    ASSERT_NE(judged, nullptr);
     const std::string expected = Dump(*judged);
     EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 50);  // entries to compare
     EXPECT_EQ(Dump(*read), expected);
@@ -534,25 +491,27 @@ TEST(DescriptorReader, MatchAttributeComparesWholeKeys) {
     EXPECT_EQ(std::string(buffer), std::string(511, 'v'));
 }
 
-// Lines fed one by one, as the reader feeds them; counts are bounded by bytesLeft.
+// Lines fed one by one, as the reader feeds them; counts are bounded by the bytes still to come.
 TEST(DescriptorReader, ParsesLinesFedByHand) {
-    FontDescriptor* d = static_cast<FontDescriptor*>(calloc(1, sizeof(FontDescriptor)));
+    DescriptorParse* parse = begin_descriptor_parse(0);
+    ASSERT_NE(parse, nullptr);
+    parse_descriptor_line(parse, "chars count=2\n", 1000);
+    parse_descriptor_line(parse, "char id=65 x=1\r\n", 1000);
+    parse_descriptor_line(parse, "char id=66 x=2", 1000);
+    parse_descriptor_line(parse, nullptr, 1000);
+    parse_descriptor_line(nullptr, "info size=1", 1000);
+    // Nothing more to come: no entries can be waited for.
+    parse_descriptor_line(parse, "kernings count=50", 0);
+    Descriptor d(finish_descriptor_parse(parse));
     ASSERT_NE(d, nullptr);
-    d->bytesLeft = 1000;
-    parse_descriptor_line(d, "chars count=2\n");
-    parse_descriptor_line(d, "char id=65 x=1\r\n");
-    parse_descriptor_line(d, "char id=66 x=2");
-    parse_descriptor_line(d, nullptr);
-    parse_descriptor_line(nullptr, "info size=1");
     EXPECT_EQ(d->charsCount, 2);
     EXPECT_EQ(d->charTable[1].id, 66);
-    EXPECT_EQ(d->entryIndex, 2);
-
-    d->bytesLeft = 0;  // nothing more to come: no entries can be waited for
-    parse_descriptor_line(d, "kernings count=50");
     EXPECT_EQ(d->kerningsCount, 0);
     EXPECT_NE(d->kerningTable, nullptr);
-    free_font_descriptor(d);
+
+    release_descriptor_parse(begin_descriptor_parse(0));  // never finished
+    release_descriptor_parse(nullptr);
+    EXPECT_EQ(finish_descriptor_parse(nullptr), nullptr);
 }
 
 }  // namespace

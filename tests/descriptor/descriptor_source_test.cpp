@@ -12,18 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "descriptor/descriptor_dump.h"
 #include "descriptor/descriptor_reader.h"
 #include "support/corpus.h"
 #include "support/same_record.h"
 
 namespace fs = std::filesystem;
+using descriptor_testing::Descriptor;
 
 namespace {
-
-struct DescriptorFree {
-    void operator()(FontDescriptor* descriptor) const { free_font_descriptor(descriptor); }
-};
-using Descriptor = std::unique_ptr<FontDescriptor, DescriptorFree>;
 
 // Bytes in memory as a source. `failAt` ends the bytes there in a read error.
 struct Memory {
@@ -105,10 +102,27 @@ TEST(DescriptorSource, ALineCutByAReadErrorIsNotRead) {
     EXPECT_EQ(whole->lineHeight, 9);
 }
 
+// The size bounds the tables only; a size too small, or none, reads every entry line all the
+// same.
+TEST(DescriptorSource, ASizeTooSmallOrUnknownLosesNoEntryLine) {
+    std::string text = "common pages=1\npage id=0 file=\"a.png\"\nchars count=300\n";
+    for (int i = 0; i < 300; ++i) text += "char id=" + std::to_string(i) + " x=1\n";
+    const int64_t size = int64_t(text.size());
+    for (int64_t claimed : {int64_t(0), int64_t(10), size / 2, size}) {
+        Memory memory{text};
+        Descriptor d = ReadMemory(&memory, claimed);
+        ASSERT_NE(d, nullptr) << claimed;
+        ASSERT_EQ(d->charsCount, 300) << claimed;
+        EXPECT_EQ(d->charTable[299].id, 299) << claimed;
+        EXPECT_STREQ(d->pageTable[0].file, "\"a.png\"") << claimed;
+    }
+}
+
 TEST(DescriptorSource, NoSourceNoRecordAndABoastingOneGivesNothing) {
     EXPECT_EQ(read_font_descriptor(nullptr), nullptr);
     const DescriptorSource noRead{nullptr, nullptr, 0};
     EXPECT_EQ(read_font_descriptor(&noRead), nullptr);
+    EXPECT_EQ(read_font_descriptor_observed(&noRead, nullptr), nullptr);
 
     // Answering more than it was asked for is a read error: nothing of it is taken, and the
     // reader does not ask again.

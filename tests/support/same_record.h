@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "descriptor/font_descriptor.h"
 
 namespace testing_support {
 
-// Tables compared over their capacity, so that cleared room must match as well; page names as
-// texts, since their addresses differ.
+// Every field and every entry within the counts, where entries no line filled must be cleared
+// in both; page names as texts, since their addresses differ.
 inline void ExpectSameRecord(const FontDescriptor& file, const FontDescriptor& source) {
     FontDescriptor a, b;
     std::memcpy(&a, &file, sizeof a);
@@ -22,7 +21,7 @@ inline void ExpectSameRecord(const FontDescriptor& file, const FontDescriptor& s
     ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "the records' own fields differ";
 
     ASSERT_EQ(file.pageTable == nullptr, source.pageTable == nullptr);
-    const int32_t pages = std::max(file.pages, file.pageCapacity);
+    const int32_t pages = file.pages;
     for (int32_t i = 0; i < pages && file.pageTable != nullptr; ++i) {
         const PageEntry& x = file.pageTable[i];
         const PageEntry& y = source.pageTable[i];
@@ -35,13 +34,13 @@ inline void ExpectSameRecord(const FontDescriptor& file, const FontDescriptor& s
     ASSERT_EQ(file.charTable == nullptr, source.charTable == nullptr);
     if (file.charTable != nullptr) {
         EXPECT_EQ(std::memcmp(file.charTable, source.charTable,
-                              size_t(file.charCapacity) * sizeof(CharEntry)),
+                              size_t(file.charsCount) * sizeof(CharEntry)),
                   0);
     }
     ASSERT_EQ(file.kerningTable == nullptr, source.kerningTable == nullptr);
     if (file.kerningTable != nullptr) {
         EXPECT_EQ(std::memcmp(file.kerningTable, source.kerningTable,
-                              size_t(file.kerningCapacity) * sizeof(KerningEntry)),
+                              size_t(file.kerningsCount) * sizeof(KerningEntry)),
                   0);
     }
 }
