@@ -37,9 +37,30 @@ std::string PluginPathOption(const CommandLine& line) {
     return built;
 }
 
-PluginSession::PluginSession(const std::string& pluginPath, bool underDebugger) {
+const char kGameFoldersHelp[] =
+    "  --data DIR             the folder that stands for the game's package: the plug-in opens\n"
+    "                         $DATA$/NAME through the engine, and the engine finds NAME in DIR\n"
+    "                         ignoring letter case\n"
+    "  --install DIR          the game's folder: $INSTALLDIR$/NAME is DIR/NAME, and a plain\n"
+    "                         FONT not found here is looked for there\n";
+
+GameFolders GameFoldersOption(const CommandLine& line) {
+    GameFolders folders{line.Value("--data"), line.Value("--install")};
+    std::error_code error;
+    for (const std::string* folder : {&folders.data, &folders.install}) {
+        if (!folder->empty() && !std::filesystem::is_directory(*folder, error)) {
+            throw ToolError(*folder + " is no folder");
+        }
+    }
+    return folders;
+}
+
+PluginSession::PluginSession(const std::string& pluginPath, bool underDebugger,
+                             const GameFolders& folders) {
     auto engine = std::make_unique<ConsoleEngine>();
     engine->underDebugger = underDebugger;
+    engine->files.dataFolder = folders.data;
+    engine->files.installFolder = folders.install;
     engine_ = engine.get();
     std::string reason;
     session_ = host::EngineSession::Start(pluginPath, &reason, std::move(engine));
@@ -51,11 +72,25 @@ PluginSession::~PluginSession() = default;
 IAGSFontRenderer& PluginSession::LoadFont(const std::string& file, int fontNumber,
                                           const std::string& shownName, bool echoConsole) {
     engine_->echo = echoConsole;
+    const size_t linesBefore = engine_->console.size();
+    const size_t streamsBefore = engine_->files.streams.size();
     session_->engine().SetBMFont(file.c_str(), fontNumber);
     engine_->echo = true;
+    // A descriptor read through the engine is announced by a second "Loading" line, printed
+    // once its stream opened and before any page's.
+    streamedDescriptor_.clear();
+    if (engine_->console.size() >= linesBefore + 2 &&
+        engine_->console[linesBefore + 1].rfind("Loading ", 0) == 0 &&
+        engine_->files.streams.size() > streamsBefore) {
+        streamedDescriptor_ = engine_->files.streams[streamsBefore]->file.string();
+    }
     IAGSFontRenderer* renderer = session_->renderer(fontNumber);
     if (renderer == nullptr) throw ToolError("the plug-in could not load " + shownName);
     return *renderer;
+}
+
+std::string PluginSession::DescriptorFile(const std::string& localPath) const {
+    return streamedDescriptor_.empty() ? localPath : streamedDescriptor_;
 }
 
 void PluginSession::Shutdown() { session_->Shutdown(); }

@@ -13,11 +13,24 @@
 // where the build put it. Throws ToolError when none is known.
 std::string PluginPathOption(const CommandLine& line);
 
+// Where the stand-in engine's OpenFileStream finds game paths: --data DIR stands for the game's
+// package ($DATA$/...), --install DIR for the game's folder ($INSTALLDIR$/..., also the last
+// resort for a plain name). Empty when not given. Throws ToolError when one is no folder.
+struct GameFolders {
+    std::string data;
+    std::string install;
+};
+GameFolders GameFoldersOption(const CommandLine& line);
+
+// The help lines of --data and --install, for a command's help text.
+extern const char kGameFoldersHelp[];
+
 class PluginSession {
   public:
     // Loads the plug-in into a stand-in engine that prints the plug-in's console lines on
     // stderr. `underDebugger` is IsRunningUnderDebugger's answer. Throws ToolError.
-    PluginSession(const std::string& pluginPath, bool underDebugger);
+    PluginSession(const std::string& pluginPath, bool underDebugger,
+                  const GameFolders& folders = GameFolders());
     ~PluginSession();
     PluginSession(const PluginSession&) = delete;
     PluginSession& operator=(const PluginSession&) = delete;
@@ -28,12 +41,17 @@ class PluginSession {
     IAGSFontRenderer& LoadFont(const std::string& file, int fontNumber,
                                const std::string& shownName, bool echoConsole = true);
 
+    // The file the last LoadFont read its descriptor from: the file behind the engine stream
+    // it was read from, when the plug-in said so on the console, else `localPath`.
+    std::string DescriptorFile(const std::string& localPath) const;
+
     // As the engine ends a game; the renderers are gone afterwards.
     void Shutdown();
 
   private:
     class ConsoleEngine;
 
-    ConsoleEngine* engine_;  // owned by session_
+    ConsoleEngine* engine_;           // owned by session_
+    std::string streamedDescriptor_;  // the last load's, when it came through the engine
     std::unique_ptr<host::EngineSession> session_;
 };

@@ -40,6 +40,7 @@ const char kRenderHelp[] =
     "  --scale N              enlarge the picture N times, nearest neighbour (default 1)\n"
     "  --debugger             run as under the editor's debugger: the plug-in then reads the\n"
     "                         font from Compiled/FONT\n"
+    "%s"
     "  --plugin PATH          the plug-in library to load (default: the one built with this\n"
     "                         command)\n";
 
@@ -70,11 +71,9 @@ int ParseDepth(const std::string& text) {
 }
 
 // Code points of the text that the font has no glyph for, to say why they do not show.
-void NoteMissingGlyphs(const std::string& fontPath, const std::string& basePath,
-                       const std::vector<std::string>& lines) {
+void NoteMissingGlyphs(const std::string& descriptorPath, const std::vector<std::string>& lines) {
     LoadedFont font;
-    font.basePath = basePath;
-    font.Load(fontPath.c_str());
+    font.Load(descriptorPath.c_str());
     if (!font.descriptor) return;
     std::vector<uint32_t> missing;
     for (const std::string& line : lines) {
@@ -111,10 +110,10 @@ void NoteMissingGlyphs(const std::string& fontPath, const std::string& basePath,
 int RunRender(int argc, char** argv) {
     const CommandLine line(argc, argv,
                            {"-o", "--output", "--depth", "--colour", "--color", "--background",
-                            "--margin", "--scale", "--plugin"},
+                            "--margin", "--scale", "--plugin", "--data", "--install"},
                            {"--debugger", "--help", "-h"});
     if (line.Has("--help") || line.Has("-h")) {
-        std::fputs(kRenderHelp, stdout);
+        std::printf(kRenderHelp, kGameFoldersHelp);
         return kExitOk;
     }
     if (line.Positional().size() != 2) {
@@ -133,13 +132,17 @@ int RunRender(int argc, char** argv) {
     const bool debugger = line.Has("--debugger");
     const std::string pluginPath = PluginPathOption(line);
 
+    const GameFolders folders = GameFoldersOption(line);
+
+    // Without game folders the plug-in can only read local files: say plainly which is missing.
     const std::string basePath = debugger ? "Compiled/" : "";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(basePath + fontPath, error)) {
+    if (folders.data.empty() && folders.install.empty() &&
+        !std::filesystem::is_regular_file(basePath + fontPath, error)) {
         throw ToolError("cannot open " + basePath + fontPath);
     }
 
-    PluginSession session(pluginPath, debugger);
+    PluginSession session(pluginPath, debugger, folders);
     IAGSFontRenderer* renderer = &session.LoadFont(fontPath, kFontNumber, basePath + fontPath);
 
     const std::vector<std::string> lines = SplitLines(text);
@@ -148,7 +151,7 @@ int RunRender(int argc, char** argv) {
                      "letterwick render: the text is not valid UTF-8; the plug-in measures 0 "
                      "and draws nothing for a line that holds a fault\n");
     }
-    NoteMissingGlyphs(fontPath, basePath, lines);
+    NoteMissingGlyphs(session.DescriptorFile(basePath + fontPath), lines);
 
     const int lineHeight = renderer->GetTextHeight(text.c_str(), kFontNumber);
     int width = 0;

@@ -168,3 +168,51 @@ TEST(RenderCommandDebugger, ReadsTheFontUnderCompiled) {
 }
 
 }  // namespace
+
+// Token names and the game's folder, as the engine would open them: --data stands for the
+// package, --install for the game's folder, and the font is drawn from either.
+TEST(RenderCommandGameFolders, DrawsFontsFromThePackageAndTheGamesFolder) {
+    testing_support::ScratchDir scratch;
+    const std::string corpus = std::string(LETTERWICK_CORPUS_DIR) + "/gdx-droid-sans/";
+    std::filesystem::create_directories("package/Fonts");
+    std::filesystem::copy_file(corpus + "default.fnt", "package/Fonts/Default.fnt");
+    std::filesystem::copy_file(corpus + "default.png", "package/Fonts/default.png");
+    std::filesystem::create_directories("game/fonts");
+    std::filesystem::copy_file(corpus + "default.fnt", "game/fonts/default.fnt");
+    std::filesystem::copy_file(corpus + "default.png", "game/fonts/default.png");
+    const std::string game = (scratch.path() / "game").string();
+    const std::string package = (scratch.path() / "package").string();
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string console;
+    } cases[] = {
+        {{"$DATA$/fonts/default.fnt", "--data", package},
+         "Loading $DATA$/fonts/default.fnt\nLoading " + package + "\n"},
+        {{"$INSTALLDIR$/fonts/default.fnt", "--install", game},
+         "Loading $INSTALLDIR$/fonts/default.fnt\nLoading " + game + "/fonts/default.fnt\n"},
+        // Not here, so from the game's folder: the last resort.
+        {{"fonts/default.fnt", "--install", game},
+         "Loading fonts/default.fnt\nLoading " + game + "/fonts/default.fnt\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> call{"render", c.arguments[0], "Hi \xE4\xB8\xAD", "-o", "out.png"};
+        call.insert(call.end(), c.arguments.begin() + 1, c.arguments.end());
+        const tools_testing::ToolRun run = RunTool(call);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.rfind(c.console, 0), 0u) << run.err;
+        // The note reads the descriptor the plug-in read, wherever that was.
+        EXPECT_NE(run.err.find("no glyph for '\xE4\xB8\xAD' (U+4E2D)"), std::string::npos)
+            << run.err;
+        int width = 0, height = 0, channels = 0;
+        unsigned char* picture = decode_page_image("out.png", &width, &height, &channels);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(height, 20);
+        free_page_image(picture);
+    }
+
+    const tools_testing::ToolRun notAFolder =
+        RunTool({"render", "$DATA$/x.fnt", "Hi", "-o", "out.png", "--data", "nowhere"});
+    EXPECT_EQ(notAFolder.status, 2);
+    EXPECT_NE(notAFolder.err.find("nowhere is no folder"), std::string::npos) << notAFolder.err;
+}
