@@ -2,8 +2,10 @@
 // instead of reading numbers. The built plug-in, loaded by the stand-in engine as the engine
 // loads it, draws every glyph and every label; the command adds only the marks around them.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -60,6 +62,12 @@ constexpr int kMostWidth = 1600;
 constexpr int kMostHeight = 8192 - 2 * kMargin;
 constexpr size_t kMostFindings = 12;
 
+// One stretch of the sheet's height, the full width across.
+struct Band {
+    int height;  // the gap below it included
+    std::function<void(host::Bitmap& sheet, int top)> draw;
+};
+
 std::string Plural(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -111,6 +119,23 @@ std::vector<std::string> FindingSentences(const std::vector<Finding>& findings,
     return sentences;
 }
 
+// One line on stderr: what the sheet shows and what it left out.
+void PrintSummary(const std::string& output, const host::Bitmap& sheet, const GridPlan& grid,
+                  const KerningPlan& kerning, const PagesPlan& pages, const LoadedFont& font,
+                  size_t findings) {
+    std::fprintf(
+        stderr, "%s: %dx%d pixels: %s shown%s, %zu of %s, %zu of %s; %s\n", output.c_str(),
+        sheet.width(), sheet.height(), Plural(grid.glyphs.size(), "glyph", "glyphs").c_str(),
+        grid.glyphsLeftOut > 0 ? (" (" + std::to_string(grid.glyphsLeftOut) + " left out)").c_str()
+                               : "",
+        kerning.pairs.size(), Plural(kerning.pairsInFont, "kerned pair", "kerned pairs").c_str(),
+        pages.thumbnails.size(), Plural(font.pageImages.size(), "page", "pages").c_str(),
+        findings == 0 ? "check finds nothing that changes drawing"
+                      : (Plural(findings, "finding that changes", "findings that change") +
+                         " drawing, listed at the bottom")
+                            .c_str());
+}
+
 }  // namespace
 
 int RunSpecimen(int argc, char** argv) {
@@ -158,65 +183,72 @@ int RunSpecimen(int argc, char** argv) {
     const std::vector<std::string> findingLines =
         WrapAll(labels, FindingSentences(findings, path), width);
 
-    const int headerHeight = static_cast<int>(header.size()) * lineHeight;
-    const int findingsHeight = (1 + static_cast<int>(findingLines.size())) * lineHeight;
-    const int fixedHeight = headerHeight + 4 + LegendHeight(labels) + kSectionGap + kSectionGap +
-                            KerningHeight(kerning, labels) + kSectionGap + pages.height +
-                            kSectionGap + findingsHeight;
-    LimitGridHeight(grid, kMostHeight - fixedHeight - lineHeight);
-    const int gridHeight = grid.height() + (grid.glyphsLeftOut > 0 ? lineHeight : 0);
+    // The sheet is a column of bands, each measured before the sheet is made; the grid takes
+    // what height the others leave.
+    std::vector<Band> bands;
+    const auto addText = [&](const std::vector<std::string>& texts, uint32_t rgb, int gapAfter) {
+        bands.push_back({static_cast<int>(texts.size()) * lineHeight + gapAfter,
+                         [&labels, &texts, rgb, lineHeight](host::Bitmap& sheet, int top) {
+                             for (size_t i = 0; i < texts.size(); ++i) {
+                                 labels.Draw(sheet, kMargin, top + static_cast<int>(i) * lineHeight,
+                                             texts[i], rgb);
+                             }
+                         }});
+    };
+    addText(header, sheet_colour::kLabel, 4);
+    bands.push_back({LegendHeight(labels) + kSectionGap, [&](host::Bitmap& sheet, int top) {
+                         DrawLegend(sheet, kMargin, top, font, labels);
+                     }});
+    const size_t gridBand = bands.size();
+    bands.push_back(
+        {KerningHeight(kerning, labels) + kSectionGap, [&](host::Bitmap& sheet, int top) {
+             DrawKerning(sheet, kMargin, top, kerning, renderer, kFontNumber, labels);
+         }});
+    bands.push_back({pages.height + kSectionGap, [&](host::Bitmap& sheet, int top) {
+                         DrawPages(sheet, kMargin, top, pages, font, labels);
+                     }});
+    const std::vector<std::string> findingsTitle = {
+        findings.empty()
+            ? std::string("check: nothing that changes drawing")
+            : "check: " + Plural(findings.size(), "finding changes", "findings change") +
+                  " drawing"};
+    addText(findingsTitle, sheet_colour::kLabel, 0);
+    addText(findingLines, sheet_colour::kFinding, 0);
 
-    host::Bitmap sheet(width + 2 * kMargin, fixedHeight + gridHeight + 2 * kMargin, 32);
+    int othersHeight = 0;
+    for (const Band& band : bands) othersHeight += band.height;
+    // The line saying what was left out is always allowed for.
+    LimitGridHeight(grid, kMostHeight - othersHeight - kSectionGap - lineHeight);
+    const std::vector<std::string> leftOut =
+        grid.glyphsLeftOut == 0
+            ? std::vector<std::string>()
+            : std::vector<std::string>{Plural(grid.glyphsLeftOut, "glyph", "glyphs") +
+                                       " left out (ids " + std::to_string(grid.firstIdLeftOut) +
+                                       " to " + std::to_string(grid.lastIdLeftOut) +
+                                       ") to keep the sheet within " +
+                                       std::to_string(kMostHeight + 2 * kMargin) + " pixels"};
+    bands.insert(bands.begin() + static_cast<std::ptrdiff_t>(gridBand),
+                 {grid.height() + static_cast<int>(leftOut.size()) * lineHeight + kSectionGap,
+                  [&](host::Bitmap& sheet, int top) {
+                      DrawGrid(sheet, kMargin, top, grid, font, renderer, kFontNumber, labels);
+                      if (!leftOut.empty()) {
+                          labels.Draw(sheet, kMargin, top + grid.height(), leftOut.front(),
+                                      sheet_colour::kNote);
+                      }
+                  }});
+
+    int height = 2 * kMargin;
+    for (const Band& band : bands) height += band.height;
+    host::Bitmap sheet(width + 2 * kMargin, height, 32);
     sheet.Fill(SheetPixel(sheet_colour::kPaper));
-    int y = kMargin;
-    for (const std::string& text : header) {
-        labels.Draw(sheet, kMargin, y, text, sheet_colour::kLabel);
-        y += lineHeight;
-    }
-    y += 4;
-    DrawLegend(sheet, kMargin, y, font, labels);
-    y += LegendHeight(labels) + kSectionGap;
-    DrawGrid(sheet, kMargin, y, grid, font, renderer, kFontNumber, labels);
-    y += grid.height();
-    if (grid.glyphsLeftOut > 0) {
-        labels.Draw(sheet, kMargin, y,
-                    Plural(grid.glyphsLeftOut, "glyph", "glyphs") + " left out (ids " +
-                        std::to_string(grid.firstIdLeftOut) + " to " +
-                        std::to_string(grid.lastIdLeftOut) + ") to keep the sheet within " +
-                        std::to_string(kMostHeight + 2 * kMargin) + " pixels",
-                    sheet_colour::kNote);
-        y += lineHeight;
-    }
-    y += kSectionGap;
-    DrawKerning(sheet, kMargin, y, kerning, renderer, kFontNumber, labels);
-    y += KerningHeight(kerning, labels) + kSectionGap;
-    DrawPages(sheet, kMargin, y, pages, font, labels);
-    y += pages.height + kSectionGap;
-    labels.Draw(sheet, kMargin, y,
-                findings.empty()
-                    ? std::string("check: nothing that changes drawing")
-                    : "check: " + Plural(findings.size(), "finding changes", "findings change") +
-                          " drawing",
-                sheet_colour::kLabel);
-    y += lineHeight;
-    for (const std::string& text : findingLines) {
-        labels.Draw(sheet, kMargin, y, text, sheet_colour::kFinding);
-        y += lineHeight;
+    int top = kMargin;
+    for (const Band& band : bands) {
+        band.draw(sheet, top);
+        top += band.height;
     }
 
     WriteBitmapPng(sheet, 1, output);
     session.Shutdown();
-    std::fprintf(
-        stderr, "%s: %dx%d pixels: %s shown%s, %zu of %s, %zu of %s; %s\n", output.c_str(),
-        sheet.width(), sheet.height(), Plural(grid.glyphs.size(), "glyph", "glyphs").c_str(),
-        grid.glyphsLeftOut > 0 ? (" (" + std::to_string(grid.glyphsLeftOut) + " left out)").c_str()
-                               : "",
-        kerning.pairs.size(), Plural(kerning.pairsInFont, "kerned pair", "kerned pairs").c_str(),
-        pages.thumbnails.size(), Plural(font.pageImages.size(), "page", "pages").c_str(),
-        findings.empty()
-            ? "check finds nothing that changes drawing"
-            : (Plural(findings.size(), "finding that changes", "findings that change") +
-               " drawing, listed at the bottom")
-                  .c_str());
+    PrintSummary(output, sheet, grid, kerning, pages, font, findings.size());
     return kExitOk;
 }
