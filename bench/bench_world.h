@@ -27,5 +27,6 @@ void RegisterDescriptorBenchmarks(World* world);
 void RegisterLoadBenchmarks(World* world);
 void RegisterWidthBenchmarks(World* world);
 void RegisterDrawingBenchmarks(World* world);
+void RegisterBakeKerningBenchmarks();
 
 }  // namespace bench

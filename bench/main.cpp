@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         bench::RegisterLoadBenchmarks(&world);
         bench::RegisterWidthBenchmarks(&world);
         bench::RegisterDrawingBenchmarks(&world);
+        bench::RegisterBakeKerningBenchmarks();
 
         bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,6 +12,8 @@
 #include <new>
 #include <thread>
 
+#include "tools/gpos_pair_candidates.h"
+
 namespace {
 
 constexpr hb_tag_t Tag(char a, char b, char c, char d) {
@@ -181,9 +183,10 @@ std::vector<ShapedCharacter> ShapeAlone(hb_font_t* font,
 }
 
 // Runs row(first, shaper) for every first in [0, count) on as many threads as the processor
-// runs at once: each pair is shaped on its own, a few hundred thousand of them for a large
-// character set, and that would otherwise be most of bake's time. The first exception a row
-// throws stops the rest and is thrown again here.
+// runs at once: each pair is shaped on its own, some 30,000 of them for 600 characters of a
+// font that kerns as much as Inter does (every pair, hundreds of thousands, when GPOS has
+// contextual lookups), and on one thread that would be most of bake's time. The first
+// exception a row throws stops the rest and is thrown again here.
 template <typename Row>
 void ForEachRow(hb_font_t* font, size_t count, const Row& row) {
     constexpr size_t kRowsPerThread = 16;  // below this a thread costs more than it saves
@@ -212,18 +215,40 @@ void ForEachRow(hb_font_t* font, size_t count, const Row& row) {
     if (failure) std::rethrow_exception(failure);
 }
 
+// For each character, the positions in `shaped` of the characters that may follow it in a
+// kerned pair, as the GPOS pair subtables list them; false when every pair must be shaped.
+bool PairCandidates(hb_face_t* face, const std::vector<ShapedCharacter>& shaped,
+                    std::vector<std::vector<uint32_t>>* seconds) {
+    const std::unique_ptr<hb_blob_t, BlobRelease> gpos(
+        hb_face_reference_table(face, HB_OT_TAG_GPOS));
+    unsigned int size = 0;
+    const char* data = hb_blob_get_data(gpos.get(), &size);
+    std::vector<uint32_t> glyphs;
+    for (const ShapedCharacter& character : shaped) glyphs.push_back(character.glyph);
+    return FindGposPairCandidates(reinterpret_cast<const uint8_t*>(data), size, glyphs, seconds);
+}
+
+// Shapes the pairs GPOS lists, or every pair when it cannot say; a character whose glyph no
+// lookup can move kerns with nothing, and its row is passed over.
 FoundKerning ShapedKerning(hb_font_t* font, const std::vector<FontCharacter>& characters,
                            int32_t pixelSize, int upem) {
     const std::vector<ShapedCharacter> shaped = ShapeAlone(font, characters);
+    std::vector<std::vector<uint32_t>> candidates;
+    const bool listed = PairCandidates(hb_font_get_face(font), shaped, &candidates);
     const double pixelsPerUnit = static_cast<double>(pixelSize) / upem;
     std::vector<std::vector<KerningPair>> rows(shaped.size());
     ForEachRow(font, shaped.size(), [&](size_t row, Shaper* shaper) {
         const ShapedCharacter& first = shaped[row];
         if (!first.positioned) return;
-        for (const ShapedCharacter& second : shaped) {
+        const auto kern = [&](const ShapedCharacter& second) {
             const hb_position_t units = PairAdjustment(shaper, first, second);
             const int32_t amount = static_cast<int32_t>(std::lround(units * pixelsPerUnit));
             if (amount != 0) rows[row].push_back({first.codePoint, second.codePoint, amount});
+        };
+        if (listed) {
+            for (uint32_t second : candidates[row]) kern(shaped[second]);
+        } else {
+            for (const ShapedCharacter& second : shaped) kern(second);
         }
     });
     FoundKerning found;
