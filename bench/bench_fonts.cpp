@@ -55,6 +55,7 @@ struct FontPlan {
     int32_t kernings;
     int kernedPercent;  // share of pairs among kernedIds
     uint64_t seed;
+    bool coloured = false;  // RGBA pages: coverage in alpha, a colour gradient in red, green, blue
 };
 
 void AddRange(std::vector<int32_t>* ids, int32_t first, int32_t last) {
@@ -166,6 +167,21 @@ void Append(std::string* text, const char* format, ...) {
     text->append(line, static_cast<size_t>(std::clamp(length, 0, int{sizeof line} - 1)));
 }
 
+// A grey page as red, green, blue and alpha: the coverage in alpha, and colours that change
+// across the page, as in a title font with a gradient baked in.
+std::vector<unsigned char> Coloured(const std::vector<unsigned char>& grey, int32_t pageSize) {
+    std::vector<unsigned char> rgba(grey.size() * 4);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        const auto x = static_cast<uint32_t>(i % static_cast<size_t>(pageSize));
+        const auto y = static_cast<uint32_t>(i / static_cast<size_t>(pageSize));
+        rgba[4 * i] = static_cast<unsigned char>(255 - (y * 7) % 128);
+        rgba[4 * i + 1] = static_cast<unsigned char>(128 + (y * 5) % 128);
+        rgba[4 * i + 2] = static_cast<unsigned char>((x * 3) % 256);
+        rgba[4 * i + 3] = grey[i];
+    }
+    return rgba;
+}
+
 // Writes the descriptor in the padded layout of the AngelCode generator, and its pages.
 GeneratedFont WriteFont(const FontPlan& plan) {
     Random random(plan.seed);
@@ -213,8 +229,10 @@ GeneratedFont WriteFont(const FontPlan& plan) {
             if (glyph.page == page) DrawShape(&pixels, plan.pageSize, glyph);
         }
         const std::string& name = font.pages[static_cast<size_t>(page)];
-        if (write_png_file(name.c_str(), plan.pageSize, plan.pageSize, 1, pixels.data(),
-                           plan.pageSize) == 0) {
+        const int channels = plan.coloured ? 4 : 1;
+        if (plan.coloured) pixels = Coloured(pixels, plan.pageSize);
+        if (write_png_file(name.c_str(), plan.pageSize, plan.pageSize, channels, pixels.data(),
+                           plan.pageSize * channels) == 0) {
             throw std::runtime_error("cannot write " + name);
         }
     }
@@ -263,6 +281,16 @@ std::string Sentences(const std::vector<const char*>& words, int codePoints, uin
 
 GeneratedFont WriteLatinFont() {
     FontPlan plan{"latin", 40, 48, 1024, {}, {}, 1000, 70, 1};
+    AddRange(&plan.ids, 32, 126);
+    AddRange(&plan.ids, 0xC0, 0xFF);
+    AddRange(&plan.ids, 0x410, 0x44F);
+    AddRange(&plan.kernedIds, 'A', 'Z');
+    AddRange(&plan.kernedIds, 'a', 'z');
+    return WriteFont(plan);
+}
+
+GeneratedFont WriteLatinColourFont() {
+    FontPlan plan{"latin_colour", 40, 48, 1024, {}, {}, 1000, 70, 1, true};
     AddRange(&plan.ids, 32, 126);
     AddRange(&plan.ids, 0xC0, 0xFF);
     AddRange(&plan.ids, 0x410, 0x44F);

@@ -17,8 +17,11 @@ struct GeneratedFont {
     int32_t kernings = 0;
 };
 
-// Both write into the working folder.
+// All write into the working folder.
 GeneratedFont WriteLatinFont();
+// The Latin font again, glyph for glyph, with RGBA pages: its coverage in alpha, colours in red,
+// green and blue.
+GeneratedFont WriteLatinColourFont();
 GeneratedFont WriteCjkFont();
 
 // Texts of exactly `codePoints` code points, the same on every run.

@@ -1,5 +1,6 @@
 // What every benchmark shares: the generated fonts, and a renderer with its engine that has
-// them loaded, the Latin font under kLatinFont and the CJK-sized one under kCjkFont.
+// them loaded, the Latin font under kLatinFont and the CJK-sized one under kCjkFont, and the
+// Latin font with drawing options under the numbers after them.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,13 @@ namespace bench {
 
 constexpr int32_t kLatinFont = 1;
 constexpr int32_t kCjkFont = 2;
+constexpr int32_t kLatinSmoothFont = 3;        // the Latin font again, drawn smoothed
+constexpr int32_t kLatinColourFont = 4;        // its RGBA twin, solid
+constexpr int32_t kLatinColourSmoothFont = 5;  // the twin in page colours, smoothed
 
 struct World {
     GeneratedFont latin;
+    GeneratedFont latinColour;
     GeneratedFont cjk;
     BenchEngine engine;
     Letterwick renderer;

@@ -33,6 +33,7 @@ struct Case {
     World* world;
     int32_t depth;
     bool clipped;
+    int32_t fontNumber = kLatinFont;  // the Latin font, or its twin with options (bench_world.h)
     std::unique_ptr<Surface> surface;
     int32_t x = 0, y = 0;  // where the line is drawn
     std::vector<Placed> placed;
@@ -95,13 +96,13 @@ void Draw(benchmark::State& state, Case* c) {
     Letterwick& renderer = c->world->renderer;
     BITMAP* bitmap = c->surface->handle();
     const int64_t before = Allocations();
-    renderer.RenderText(kLine, kLatinFont, bitmap, c->x, c->y, kColour);
+    renderer.RenderText(kLine, c->fontNumber, bitmap, c->x, c->y, kColour);
     if (Allocations() != before) {
         state.SkipWithError("drawing allocated");
         return;
     }
     for (auto _ : state) {
-        renderer.RenderText(kLine, kLatinFont, bitmap, c->x, c->y, kColour);
+        renderer.RenderText(kLine, c->fontNumber, bitmap, c->x, c->y, kColour);
         benchmark::ClobberMemory();
     }
     state.counters["units"] = static_cast<double>(c->pixels);
@@ -191,6 +192,51 @@ std::vector<std::unique_ptr<Case>>& Cases() {
     return cases;
 }
 
+// At 32 bits, the same line with smoothing, and the RGBA twin solid and in page colours with
+// smoothing. Smoothing does what pixman's OVER through an A8 mask does.
+void RegisterOptionBenchmarks(World* world, bool clipped, const std::string& name,
+                              const std::string& placement) {
+    const struct {
+        const char* suffix;
+        int32_t fontNumber;
+    } kinds[] = {{"/smooth", kLatinSmoothFont},
+                 {"/rgba_solid", kLatinColourFont},
+                 {"/rgba_page_colours_smooth", kLatinColourSmoothFont}};
+    for (const auto& kind : kinds) {
+        auto c = std::make_unique<Case>();
+        c->world = world;
+        c->depth = 32;
+        c->clipped = clipped;
+        c->fontNumber = kind.fontNumber;
+        Prepare(c.get());
+        benchmark::RegisterBenchmark((name + kind.suffix).c_str(), Draw, c.get());
+        Cases().push_back(std::move(c));
+    }
+    Comparison comparison;
+    comparison.unit = "ns/pixel";
+    comparison.figure = "Smoothed drawing, 32 bits, " + placement;
+    comparison.subject = name + "/smooth";
+    comparison.baseline = name + "/pixman";
+    comparison.against = "pixman OVER, A8 mask";
+    comparison.maxRatio = 0.5;
+    AddComparison(comparison);
+    comparison.baseline = name;
+    comparison.against = "our solid drawing";
+    comparison.maxRatio = 2;
+    AddComparison(comparison);
+
+    comparison.figure = "Page colours smoothed, RGBA page, 32 bits, " + placement;
+    comparison.subject = name + "/rgba_page_colours_smooth";
+    comparison.baseline = name + "/rgba_solid";
+    comparison.against = "our solid drawing, RGBA page";
+    comparison.maxRatio = 3;
+    AddComparison(comparison);
+    comparison.baseline = name;
+    comparison.against = "our solid drawing, grey page";
+    comparison.maxRatio = 3;
+    AddComparison(comparison);
+}
+
 }  // namespace
 
 void RegisterDrawingBenchmarks(World* world) {
@@ -201,6 +247,7 @@ void RegisterDrawingBenchmarks(World* world) {
             c->depth = depth;
             c->clipped = clipped;
             Prepare(c.get());
+            const std::string placement = clipped ? "half clipped" : "inside";
             const std::string name =
                 "draw/" + std::to_string(depth) + "bit/" + (clipped ? "half_clipped" : "inside");
             benchmark::RegisterBenchmark(name.c_str(), Draw, c.get());
@@ -208,8 +255,7 @@ void RegisterDrawingBenchmarks(World* world) {
             benchmark::RegisterBenchmark((name + "/memset").c_str(), Memset, c.get());
             benchmark::RegisterBenchmark((name + "/pixman").c_str(), Pixman, c.get());
 
-            const std::string figure = "Drawing, " + std::to_string(depth) + " bits, " +
-                                       (clipped ? "half clipped" : "inside");
+            const std::string figure = "Drawing, " + std::to_string(depth) + " bits, " + placement;
             Comparison comparison;
             comparison.figure = figure;
             comparison.subject = name;
@@ -227,6 +273,7 @@ void RegisterDrawingBenchmarks(World* world) {
             comparison.maxRatio = depth == 32 ? 1 : 0;
             AddComparison(comparison);
             Cases().push_back(std::move(c));
+            if (depth == 32) RegisterOptionBenchmarks(world, clipped, name, placement);
         }
     }
 }

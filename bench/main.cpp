@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         host::ScratchFolder folder("letterwick-bench");
         bench::World world;
         world.latin = bench::WriteLatinFont();
+        world.latinColour = bench::WriteLatinColourFont();
         world.cjk = bench::WriteCjkFont();
         std::printf(
             "Fonts in %s: %s %lld bytes, %d glyphs, %d pairs; %s %lld bytes, %d glyphs, "
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
         world.renderer.engine = &world.engine;
         world.renderer.LoadFont(world.latin.descriptor.c_str(), bench::kLatinFont);
         world.renderer.LoadFont(world.cjk.descriptor.c_str(), bench::kCjkFont);
+        world.renderer.LoadFont(world.latin.descriptor.c_str(), bench::kLatinSmoothFont);
+        world.renderer.OptionsToChange(bench::kLatinSmoothFont).smooth = true;
+        world.renderer.LoadFont(world.latinColour.descriptor.c_str(), bench::kLatinColourFont);
+        world.renderer.LoadFont(world.latinColour.descriptor.c_str(),
+                                bench::kLatinColourSmoothFont);
+        world.renderer.OptionsToChange(bench::kLatinColourSmoothFont).smooth = true;
+        world.renderer.OptionsToChange(bench::kLatinColourSmoothFont).pageColours = true;
 
         bench::RegisterDescriptorBenchmarks(&world);
         bench::RegisterLoadBenchmarks(&world);

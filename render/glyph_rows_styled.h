@@ -116,16 +116,20 @@ LW_AVX2 inline __m256i Tint16(__m256i page16, __m256i colour16) {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(rounded, _mm256_set1_epi16(-32639)), 7);
 }
 
-// (ink · k + destination · (256 − k)) >> 8 for each 16-bit byte, computed as
-// (destination << 8) + (ink − destination) · k: the true value lies in 0..65280, so 16-bit
-// arithmetic that wraps gives it exactly.
-LW_AVX2 inline __m256i Mix16(__m256i ink16, __m256i destination16, __m256i k16) {
-    const __m256i difference = _mm256_mullo_epi16(_mm256_sub_epi16(ink16, destination16), k16);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(destination16, 8), difference), 8);
+// (ink · k + destination · (256 − k)) >> 8 for each 16-bit byte, k = c + 1, given
+// j · 128 with j = 255 − c. That is ink + floor((destination − ink) · j / 256), and the high
+// half of the signed product (2 · (destination − ink)) · (j · 128) is exactly that floor: j
+// from 0 to 255 keeps both factors within 16 bits. Coverage 0 (j = 255) does not come out as
+// the destination; the caller keeps those pixels.
+LW_AVX2 inline __m256i Mix16(__m256i ink16, __m256i destination16, __m256i j128) {
+    const __m256i twice = _mm256_slli_epi16(_mm256_sub_epi16(destination16, ink16), 1);
+    return _mm256_add_epi16(ink16, _mm256_mulhi_epi16(twice, j128));
 }
 
-// Eight destination pixels drawn: what the plain loop would leave in them.
-template <int Channels, bool Smooth, bool PageColours>
+// Eight destination pixels drawn: what the plain loop would leave in them. OpaqueInk: the
+// ink's alpha is 0xFF, so that coverage 255, which mixes to the ink's red, green and blue with
+// alpha max(destination, 255), needs no case of its own.
+template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_AVX2 inline __m256i StyledBlock(const unsigned char* source, const unsigned char* destination,
                                    const StyledConstants& constants) {
     const __m256i zero = _mm256_setzero_si256();
@@ -145,30 +149,36 @@ LW_AVX2 inline __m256i StyledBlock(const unsigned char* source, const unsigned c
     if constexpr (!Smooth) {
         return _mm256_blendv_epi8(ink, pixels, uncovered);
     } else {
-        // k = c + 1 in each 16-bit byte of its pixel.
-        const __m256i k = _mm256_add_epi32(c, _mm256_set1_epi32(1));
-        const __m256i kPairs = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-        const __m256i mixedLow = Mix16(inkLow, _mm256_unpacklo_epi8(pixels, zero),
-                                       _mm256_unpacklo_epi32(kPairs, kPairs));
-        const __m256i mixedHigh = Mix16(inkHigh, _mm256_unpackhi_epi8(pixels, zero),
-                                        _mm256_unpackhi_epi32(kPairs, kPairs));
-        const __m256i alphaByte = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
-        const __m256i cAlpha = _mm256_slli_epi32(c, 24);
-        // Red, green and blue mixed; alpha the larger of the destination's and c.
-        __m256i drawn = _mm256_blendv_epi8(_mm256_packus_epi16(mixedLow, mixedHigh),
-                                           _mm256_max_epu8(pixels, cAlpha), alphaByte);
-        const __m256i rgb = _mm256_set1_epi32(0xFFFFFF);
+        // Over the transparent colour the ink is written with alpha c: mixed with itself at
+        // alpha 0 in place of the destination, it comes out as that.
         const __m256i transparent = _mm256_cmpeq_epi32(
-            _mm256_and_si256(pixels, rgb),
+            _mm256_and_si256(pixels, _mm256_set1_epi32(0xFFFFFF)),
             _mm256_set1_epi32(static_cast<int32_t>(pixel_blend::kTransparentRgb)));
-        drawn = _mm256_blendv_epi8(drawn, _mm256_or_si256(_mm256_and_si256(ink, rgb), cAlpha),
-                                   transparent);
-        drawn = _mm256_blendv_epi8(drawn, ink, _mm256_cmpeq_epi32(c, _mm256_set1_epi32(255)));
+        const __m256i under = _mm256_blendv_epi8(
+            pixels, _mm256_and_si256(ink, _mm256_set1_epi32(0xFFFFFF)), transparent);
+        // j · 128 into each 16-bit byte of its pixel, for the low and the high pixels.
+        const __m256i j = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), c), 7);
+        const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                                   0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+        const __m256i spreadHigh =
+            _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
+                             8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+        const __m256i mixedLow =
+            Mix16(inkLow, _mm256_unpacklo_epi8(under, zero), _mm256_shuffle_epi8(j, spreadLow));
+        const __m256i mixedHigh =
+            Mix16(inkHigh, _mm256_unpackhi_epi8(under, zero), _mm256_shuffle_epi8(j, spreadHigh));
+        // Alpha: the larger of the destination's and c.
+        const __m256i alpha = _mm256_max_epu8(under, _mm256_slli_epi32(c, 24));
+        __m256i drawn = _mm256_blendv_epi8(_mm256_packus_epi16(mixedLow, mixedHigh), alpha,
+                                           _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+        if constexpr (!OpaqueInk) {
+            drawn = _mm256_blendv_epi8(drawn, ink, _mm256_cmpeq_epi32(c, _mm256_set1_epi32(255)));
+        }
         return _mm256_blendv_epi8(drawn, pixels, uncovered);
     }
 }
 
-template <int Channels, bool Smooth, bool PageColours>
+template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_AVX2 void DrawSpanStyledAvx2(const GlyphSpan& glyph, unsigned char* const* rows,
                                 uint32_t colour) {
     constexpr int64_t kBlock = 8;
@@ -179,11 +189,20 @@ LW_AVX2 void DrawSpanStyledAvx2(const GlyphSpan& glyph, unsigned char* const* ro
     const int64_t offset = span.firstColumn * 4;
     for (int64_t i = 0; i < span.rows; ++i) {
         unsigned char* destination = rows[span.firstRow + i] + offset;
-        const __m256i tail = StyledBlock<Channels, Smooth, PageColours>(
+        // The next row's pixels and page bytes are asked for now: a bitmap the size of a
+        // screen does not stay in the cache, and the blending, unlike a plain store, waits for
+        // what it reads.
+        if (i + 1 < span.rows) {
+            const unsigned char* next = rows[span.firstRow + i + 1] + offset;
+            _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + span.columns * 4 - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(source + span.sourceStride), _MM_HINT_T0);
+        }
+        const __m256i tail = StyledBlock<Channels, Smooth, PageColours, OpaqueInk>(
             source + last * Channels, destination + last * 4, constants);
         for (int64_t column = 0; column < last; column += kBlock) {
             StoreAvx2(destination + column * 4,
-                      StyledBlock<Channels, Smooth, PageColours>(
+                      StyledBlock<Channels, Smooth, PageColours, OpaqueInk>(
                           source + column * Channels, destination + column * 4, constants));
         }
         StoreAvx2(destination + last * 4, tail);
@@ -205,7 +224,12 @@ void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t 
 #if defined(LETTERWICK_AVX2) && !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
         if constexpr (Avx2 && Channels != 3) {
             if (span.columns >= 8) {
-                DrawSpanStyledAvx2<Channels, Smooth, PageColours>(span, rows, colour);
+                // The ink's alpha is the text colour's, whatever the page.
+                if (!Smooth || colour >> 24 == 0xFF) {
+                    DrawSpanStyledAvx2<Channels, Smooth, PageColours, true>(span, rows, colour);
+                } else {
+                    DrawSpanStyledAvx2<Channels, Smooth, PageColours, false>(span, rows, colour);
+                }
                 return;
             }
         }

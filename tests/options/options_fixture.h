@@ -37,10 +37,11 @@ class OptionsTest : public ::testing::Test {
   protected:
     void SetUp() override { Start(host::StandInEngine::kEngineVersion); }
 
-    // (Re)starts the plug-in in an engine that tells it this interface version.
-    void Start(int version) {
+    // (Re)starts the plug-in in an engine (a plain stand-in when null) that tells it this
+    // interface version.
+    void Start(int version, std::unique_ptr<host::StandInEngine> engine = nullptr) {
         session.reset();
-        auto engine = std::make_unique<host::StandInEngine>();
+        if (engine == nullptr) engine = std::make_unique<host::StandInEngine>();
         engine->version = version;
         std::string error;
         session = host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error, std::move(engine));

@@ -92,13 +92,29 @@ TEST_F(Smoothing, PageColoursTintByTheTextColour) {
     }
 }
 
+// An engine whose 32-bit pixels are half transparent: the ink's alpha is then not 0xFF.
+class TranslucentEngine : public host::StandInEngine {
+  public:
+    int LW_HOSTCALL MakeRawColorPixel(int32 depth, int32 red, int32 green, int32 blue,
+                                      int32) override {
+        return host::StandInEngine::MakeRawColorPixel(depth, red, green, blue, 0x80);
+    }
+};
+
 // Every channel count with every choice, against the rule pixel by pixel: random page bytes
 // with every coverage in the first row, over random backgrounds with the transparent colour
-// among them. Rectangles of 256, 13 and 5 columns go through whole vector blocks, a block with
-// an overlapping last one, and the one-pixel loop.
+// among them, with an opaque and a half transparent ink. Rectangles of 256, 13 and 5 columns
+// go through whole vector blocks, a block with an overlapping last one, and the one-pixel loop.
 TEST_F(Smoothing, EveryPixelFollowsTheRule) {
     std::mt19937 random(12);
-    for (int channels = 1; channels <= 4; ++channels) {
+    for (int run = 0; run < 8; ++run) {
+        const int channels = run % 4 + 1;
+        const bool translucent = run >= 4;
+        if (channels == 1) {
+            Start(host::StandInEngine::kEngineVersion,
+                  translucent ? std::make_unique<TranslucentEngine>() : nullptr);
+        }
+        const uint32_t ink = translucent ? 0x80C08040 : kColourPixel;
         Page page(256, 4, channels);
         for (uint8_t& byte : page.pixels) byte = uint8_t(random());
         for (int x = 0; x < 256 && channels != 3; ++x) page.at(x, 0)[channels - 1] = uint8_t(x);
@@ -128,12 +144,13 @@ TEST_F(Smoothing, EveryPixelFollowsTheRule) {
                     for (int x = 0; x < width; ++x) {
                         const uint32_t want =
                             Expected(page.at(left + x, y), channels, before[size_t(y * width + x)],
-                                     kColourPixel, smooth, pageColours);
+                                     ink, smooth, pageColours);
                         if (bitmap.Pixel(x, y) != want && ++wrong <= 3) {
-                            ADD_FAILURE() << channels << " channels, smooth " << smooth
-                                          << ", page colours " << pageColours << ", " << text
-                                          << " at (" << x << ", " << y << "): " << std::hex
-                                          << bitmap.Pixel(x, y) << " instead of " << want;
+                            ADD_FAILURE()
+                                << channels << " channels, ink " << std::hex << ink << std::dec
+                                << ", smooth " << smooth << ", page colours " << pageColours << ", "
+                                << text << " at (" << x << ", " << y << "): " << std::hex
+                                << bitmap.Pixel(x, y) << " instead of " << want;
                         }
                     }
                 }
