@@ -62,3 +62,38 @@ std::vector<FileName> PageCandidates(const PageLookup& lookup, const char* value
     }
     return candidates;
 }
+
+namespace {
+
+// The game's folder, as the host resolves it.
+const char kInstallFolder[] = "$INSTALLDIR$/";
+
+DescriptorCandidate GameDescriptor(const std::string& path) {
+    DescriptorCandidate candidate{FileName{FileRoute::kGame, path}, PageLookup()};
+    candidate.pages.game = true;
+    candidate.pages.gameFolder = FolderOf(path);
+    return candidate;
+}
+
+}  // namespace
+
+bool IsGamePath(const char* name) { return name != nullptr && name[0] == '$'; }
+
+std::vector<DescriptorCandidate> DescriptorCandidates(const std::string& basePath, const char* name,
+                                                      bool gamePaths) {
+    std::vector<DescriptorCandidate> candidates;
+    if (name == nullptr) return candidates;
+    if (IsGamePath(name)) {
+        if (gamePaths) candidates.push_back(GameDescriptor(name));
+        return candidates;
+    }
+    DescriptorCandidate local{FileName{FileRoute::kLocal, basePath + name}, PageLookup()};
+    local.pages.local = true;
+    local.pages.basePath = basePath;
+    local.pages.descriptorPath = local.descriptor.path;
+    local.pages.game = gamePaths;
+    local.pages.gameFolder = kInstallFolder + FolderOf(name);
+    candidates.push_back(std::move(local));
+    if (gamePaths) candidates.push_back(GameDescriptor(kInstallFolder + std::string(name)));
+    return candidates;
+}

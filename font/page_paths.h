@@ -1,5 +1,5 @@
-// Where a page image named in a descriptor is looked for. The plug-in's loader and
-// `letterwick check` both ask here, so the tool lists exactly the files the plug-in tries.
+// Where a font's descriptor and the page images it names are looked for. The plug-in's loader
+// and `letterwick check` both ask here, so the tool lists exactly the files the plug-in tries.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
@@ -68,3 +68,24 @@ struct PageLookup {
 // there costs a warning in the host's log.
 // A null value names no file: there are no candidates.
 std::vector<FileName> PageCandidates(const PageLookup& lookup, const char* value);
+
+// Whether SetBMFont's name is a game path: it starts with '$', as a path token does
+// ("$DATA$/fonts/title.fnt", "$INSTALLDIR$/title.fnt"), and only the host resolves it.
+bool IsGamePath(const char* name);
+
+// One place a font's descriptor is read from, and where its pages are then looked for.
+struct DescriptorCandidate {
+    FileName descriptor;
+    PageLookup pages;
+};
+
+// Where SetBMFont's name is looked for, in the order tried; the first descriptor that reads is
+// the font. `basePath` is prepended to a local name ("Compiled/" under the debugger); without
+// `gamePaths` (a host that cannot open them) nothing goes the game route.
+//   A game path: itself, its pages in its own folder (F, up to its last '/' or '').
+//   Any other name: basePath + the name, a local file, its pages by the local steps and then
+//     in "$INSTALLDIR$/" + the name's folder; then, last, "$INSTALLDIR$/" + the name as given,
+//     a game path like the one above. The host resolves $INSTALLDIR$ to the game's folder
+//     from any current folder.
+std::vector<DescriptorCandidate> DescriptorCandidates(const std::string& basePath, const char* name,
+                                                      bool gamePaths);

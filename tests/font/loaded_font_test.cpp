@@ -303,3 +303,46 @@ TEST(LoadedFont, CorpusFontsDecodeEveryPage) {
 }
 
 }  // namespace
+
+TEST(DescriptorCandidates, GamePathsAloneAndPlainNamesThenTheGamesFolder) {
+    const struct {
+        const char* basePath;
+        const char* name;
+        bool gamePaths;
+        std::vector<std::string> descriptors;  // "L " local, "G " game
+        std::vector<std::string> gameFolders;  // each one's F, "" for none
+    } cases[] = {
+        {"", "$DATA$/fonts/t.fnt", true, {"G $DATA$/fonts/t.fnt"}, {"$DATA$/fonts/"}},
+        {"Compiled/", "$DATA$\\t.fnt", true, {"G $DATA$\\t.fnt"}, {"$DATA$\\"}},
+        {"", "$DATA$/t.fnt", false, {}, {}},
+        {"Compiled/",
+         "fonts/t.fnt",
+         true,
+         {"L Compiled/fonts/t.fnt", "G $INSTALLDIR$/fonts/t.fnt"},
+         {"$INSTALLDIR$/fonts/", "$INSTALLDIR$/fonts/"}},
+        {"",
+         "t.fnt",
+         true,
+         {"L t.fnt", "G $INSTALLDIR$/t.fnt"},
+         {"$INSTALLDIR$/", "$INSTALLDIR$/"}},
+        {"", "t.fnt", false, {"L t.fnt"}, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> descriptors, gameFolders;
+        for (const DescriptorCandidate& candidate :
+             DescriptorCandidates(c.basePath, c.name, c.gamePaths)) {
+            const bool local = candidate.descriptor.route == FileRoute::kLocal;
+            descriptors.push_back((local ? "L " : "G ") + candidate.descriptor.path);
+            gameFolders.push_back(candidate.pages.game ? candidate.pages.gameFolder : "");
+            // Local steps exactly for the local descriptor, from where it was read.
+            EXPECT_EQ(candidate.pages.local, local);
+            if (local) {
+                EXPECT_EQ(candidate.pages.descriptorPath, candidate.descriptor.path);
+            }
+        }
+        EXPECT_EQ(descriptors, c.descriptors);
+        EXPECT_EQ(gameFolders, c.gameFolders);
+    }
+    EXPECT_TRUE(DescriptorCandidates("", nullptr, true).empty());
+}
