@@ -89,6 +89,12 @@ IAGSFontRenderer& PluginSession::LoadFont(const std::string& file, int fontNumbe
     return *renderer;
 }
 
+void PluginSession::CallScript(const std::string& function, intptr_t first, intptr_t second) {
+    if (!session_->engine().CallScript(function, first, second)) {
+        throw ToolError("the plug-in has no script function " + function);
+    }
+}
+
 std::string PluginSession::DescriptorFile(const std::string& localPath) const {
     return streamedDescriptor_.empty() ? localPath : streamedDescriptor_;
 }

@@ -2,6 +2,7 @@
 // started once, fonts loaded with SetBMFont, drawn with the renderer it installs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,11 @@ class PluginSession {
     // naming `shownName` when the plug-in installed none.
     IAGSFontRenderer& LoadFont(const std::string& file, int fontNumber,
                                const std::string& shownName, bool echoConsole = true);
+
+    // A game script's call of one of the plug-in's other script functions, such as
+    // SetBMFontSmoothing(fontNumber, true). Throws ToolError when the plug-in registered none
+    // of that name.
+    void CallScript(const std::string& function, intptr_t first, intptr_t second);
 
     // The file the last LoadFont read its descriptor from: the file behind the engine stream
     // it was read from, when the plug-in said so on the console, else `localPath`.

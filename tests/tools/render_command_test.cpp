@@ -216,3 +216,88 @@ TEST(RenderCommandGameFolders, DrawsFontsFromThePackageAndTheGamesFolder) {
     EXPECT_EQ(notAFolder.status, 2);
     EXPECT_NE(notAFolder.err.find("nowhere is no folder"), std::string::npos) << notAFolder.err;
 }
+
+namespace {
+
+// --smooth, --page-colours and --background transparent: the picture holds, pixel for pixel,
+// what the plug-in draws with those options over the engine's transparent colour, and its
+// alpha says where that colour remains.
+TEST(RenderCommandOptions, SmoothPageColoursOverTransparent) {
+    testing_support::ScratchDir scratch;
+    const std::string font =
+        std::string(LETTERWICK_CORPUS_DIR) + "/heaps-el-messiri/bmfont_text.fnt";
+    const char text[] = "AVAWAY Wave";
+    const tools_testing::ToolRun run =
+        RunTool({"render", font, text, "-o", "out.png", "--smooth", "--page-colours",
+                 "--background", "transparent", "--colour", "80FF40"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::string error;
+    auto session = host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
+    ASSERT_NE(session, nullptr) << error;
+    session->engine().CallScript("SetBMFontSmoothing", 0, 1);
+    session->engine().CallScript("SetBMFontPageColours", 0, 1);
+    session->engine().SetBMFont(font.c_str(), 0);
+    IAGSFontRenderer* renderer = session->renderer(0);
+    ASSERT_NE(renderer, nullptr);
+    host::Bitmap expected(renderer->GetTextWidth(text, 0), renderer->GetTextHeight(text, 0), 32);
+    expected.Fill(0x00FF00FF);
+    renderer->RenderText(text, 0, expected.handle(), 0, 0, 0x80FF40);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* picture = decode_page_image("out.png", &width, &height, &channels);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(channels, 4);
+    ASSERT_EQ(width, expected.width());
+    ASSERT_EQ(height, expected.height());
+    int wrong = 0, partial = 0, clear = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = expected.Pixel(x, y);
+            const unsigned char* p = picture + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            const uint32_t rgb = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+            const uint32_t alpha = (pixel & 0xFFFFFF) == 0xFF00FF ? 0 : pixel >> 24;
+            if ((rgb != (pixel & 0xFFFFFF) || p[3] != alpha) && wrong++ < 5) {
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << rgb << "/" << int(p[3])
+                              << " for " << pixel;
+            }
+            partial += alpha > 0 && alpha < 255;
+            clear += alpha == 0;
+        }
+    }
+    free_page_image(picture);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(partial, 20);  // anti-aliased edges kept their coverage as alpha
+    EXPECT_GT(clear, 20);
+}
+
+// --ansi: the command line's UTF-8 becomes one byte a character, as an ANSI game holds it.
+TEST(RenderCommandOptions, AnsiGivesTheTextAsBytes) {
+    testing_support::ScratchDir scratch;
+    const std::string font =
+        std::string(LETTERWICK_CORPUS_DIR) + "/heaps-el-messiri/bmfont_text.fnt";
+    std::string error;
+    auto session = host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
+    ASSERT_NE(session, nullptr) << error;
+    session->engine().CallScript("SetBMFontAnsiText", 0, 1);
+    session->engine().SetBMFont(font.c_str(), 0);
+    ASSERT_NE(session->renderer(0), nullptr);
+    const int width = session->renderer(0)->GetTextWidth("W\xF6rld", 0);
+    ASSERT_GT(width, session->renderer(0)->GetTextWidth("Wrld", 0));  // the font has 0xF6
+
+    const tools_testing::ToolRun run =
+        RunTool({"render", font, "Wörld", "-o", "out.png", "--ansi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int pictureWidth = 0, height = 0, channels = 0;
+    unsigned char* picture = decode_page_image("out.png", &pictureWidth, &height, &channels);
+    ASSERT_NE(picture, nullptr);
+    free_page_image(picture);
+    EXPECT_EQ(pictureWidth, width);
+
+    const tools_testing::ToolRun wide =
+        RunTool({"render", font, "W\xE2\x82\xAC", "-o", "out.png", "--ansi"});
+    EXPECT_EQ(wide.status, 2);
+    EXPECT_NE(wide.err.find("above U+00FF"), std::string::npos) << wide.err;
+}
+
+}  // namespace
