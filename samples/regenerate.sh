@@ -26,3 +26,19 @@ cd "$(dirname "$0")"
 # The label font that `letterwick specimen` writes its labels in, built into the command.
 "$letterwick" bake "$fonts/DejaVuSansMono.ttf" --size 12 --page-size 128 --mono --chars 32-126 \
     -o ../tools/label_font/dejavu-sans-mono-12.fnt
+
+# A title font: DejaVu Sans Bold with room around each glyph, painted with a gold gradient and a
+# dark outline in RGBA, as title fonts come from font generators.
+"$letterwick" bake "$fonts/DejaVuSans-Bold.ttf" --size 40 --padding 3 --page-size 512 \
+    -o dejavu-sans-bold-title-40.fnt
+python3 colour_title_page.py dejavu-sans-bold-title-40.fnt
+
+# The package README's pictures: one text in the title font, drawn solid, smoothed, and in the
+# page's colours smoothed, as SetBMFontSmoothing and SetBMFontPageColours choose.
+pictures=../packaging/pictures
+mkdir -p "$pictures"
+title=(dejavu-sans-bold-title-40.fnt "Wave at the Tavern" --background 2B3A55 --margin 6 --scale 2)
+"$letterwick" render "${title[@]}" --colour FFD040 -o "$pictures/solid.png"
+"$letterwick" render "${title[@]}" --colour FFD040 --smooth -o "$pictures/smoothed.png"
+"$letterwick" render "${title[@]}" --colour FFFFFF --smooth --page-colours \
+    -o "$pictures/page-colours.png"

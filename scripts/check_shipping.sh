@@ -97,9 +97,12 @@ expected_entries="AGSLetterwick.dll
 Linux/lib32/libagsletterwick.so
 Linux/lib64/libagsletterwick.so
 README
+pictures/page-colours.png
+pictures/smoothed.png
+pictures/solid.png
 x64/AGSLetterwick.dll"
 entries=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | grep -vx letterwick | LC_ALL=C sort)
-check "$zip_path holds the four libraries and the README, nothing else" \
+check "$zip_path holds the four libraries, the README and its pictures, nothing else" \
     test "$entries" = "$expected_entries"
 # The packaged tool must draw with the packaged library, found in Linux/lib64/ beside it.
 tool_draws() {

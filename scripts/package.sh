@@ -8,6 +8,7 @@
 #   Linux/lib64/libagsletterwick.so
 #   letterwick                        the tool, 64-bit Linux
 #   README                            packaging/README
+#   pictures/*.png                    packaging/pictures, which the README shows
 #
 # Needs g++-mingw-w64-i686-win32, g++-mingw-w64-x86-64-win32, g++-multilib and zip beside
 # the usual build packages. Prints the zip's path last.
@@ -49,8 +50,10 @@ strip --strip-unneeded -o "$stage/Linux/lib64/libagsletterwick.so" \
     "$out/linux64/plugin/libagsletterwick.so"
 [ -z "$tool" ] || strip -o "$stage/letterwick" "$tool"
 cp packaging/README "$stage/README"
+mkdir -p "$stage/pictures"
+cp packaging/pictures/*.png "$stage/pictures/"
 chmod 0644 "$stage/AGSLetterwick.dll" "$stage/x64/AGSLetterwick.dll" \
-    "$stage"/Linux/lib*/libagsletterwick.so "$stage/README"
+    "$stage"/Linux/lib*/libagsletterwick.so "$stage/README" "$stage"/pictures/*.png
 [ -z "$tool" ] || chmod 0755 "$stage/letterwick"
 
 # Entries in a fixed order with no extra file attributes, so two runs pack alike.
