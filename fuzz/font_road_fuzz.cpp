@@ -11,7 +11,11 @@
 //              bit 4    a failed load under the same number follows the first load
 //              bit 5    the engine starts the plug-in and the font comes through the script
 //                       entry, as a game's SetBMFont call brings it
-//   byte 1-3   width, height and channels of a written PNG
+//              bit 6    the font is packed: loaded as $DATA$/..., the work folder standing for
+//                       the game's package (no Compiled/ then), read through the engine's
+//                       streams
+//              bit 7    every stream breaks in the way byte 3 bits 2-5 choose
+//   byte 1-3   width, height and channels of a written PNG (channels: byte 3 bits 0-1)
 //   byte 4-7   font number
 //   byte 8-15  x and y
 //   byte 16-17 bitmap width and height
@@ -47,6 +51,9 @@ struct Setup {
     bool inFolder;
     bool failedReload;
     bool throughScript;
+    bool throughPackage;
+    bool brokenStreams;
+    host::StreamFault streamFault;
     int pageWidth;
     int pageHeight;
     int pageChannels;
@@ -66,9 +73,14 @@ Setup ReadSetup(fuzz::ByteReader* input) {
     setup.inFolder = (flags & 8) != 0;
     setup.failedReload = (flags & 16) != 0;
     setup.throughScript = (flags & 32) != 0;
+    setup.throughPackage = (flags & 64) != 0;
+    setup.brokenStreams = (flags & 128) != 0;
     setup.pageWidth = 1 + input->Byte() % 64;
     setup.pageHeight = 1 + input->Byte() % 64;
-    setup.pageChannels = 1 + input->Byte() % 4;
+    const uint8_t channels = input->Byte();
+    setup.pageChannels = 1 + channels % 4;
+    constexpr int kFaults = static_cast<int>(host::StreamFault::kTrickle) + 1;
+    setup.streamFault = static_cast<host::StreamFault>((channels >> 2) % kFaults);
     setup.fontNumber = input->Int32();
     setup.x = input->Int32();
     setup.y = input->Int32();
@@ -92,6 +104,12 @@ std::vector<uint8_t> PagePixels(const Setup& setup, const std::string& bytes) {
     return pixels;
 }
 
+// Where the font's files lie: a packed font takes no Compiled/.
+std::string FontFolder(const Setup& setup) {
+    const bool compiled = setup.underDebugger && !setup.throughPackage;
+    return std::string(compiled ? "Compiled/" : "") + (setup.inFolder ? "fonts/" : "");
+}
+
 void WriteFont(const Setup& setup, const std::string& descriptor, const std::string& page) {
     std::error_code ignored;
     std::filesystem::remove_all("Compiled", ignored);
@@ -99,8 +117,7 @@ void WriteFont(const Setup& setup, const std::string& descriptor, const std::str
     std::filesystem::remove("road.fnt", ignored);
     std::filesystem::remove("road_0.png", ignored);
 
-    const std::string folder =
-        std::string(setup.underDebugger ? "Compiled/" : "") + (setup.inFolder ? "fonts/" : "");
+    const std::string folder = FontFolder(setup);
     fuzz::WriteBytes(folder + "road.fnt", reinterpret_cast<const uint8_t*>(descriptor.data()),
                      descriptor.size());
     const std::string pagePath = folder + "road_0.png";
@@ -199,15 +216,24 @@ void RunLoad(void* context) {
 
 // Whether any page entry names a file that is there, whose decoding may have taken memory of
 // its own (or failed only after taking it).
-bool NamesAnImage(const LoadedFont& font, const Setup& setup) {
+bool NamesAnImage(const LoadedFont& font, const Setup& setup, const host::GameFiles& files) {
     const std::string prefix = setup.underDebugger ? "Compiled/" : "";
-    const std::string folder = prefix + (setup.inFolder ? "fonts/" : "");
+    const std::string folder = FontFolder(setup);
     for (int32_t i = 0; i < font.descriptor->pages; ++i) {
         const char* value = font.descriptor->pageTable[i].file;
         if (value == nullptr) continue;
         std::string name = value;
         if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
             name = name.substr(1, name.size() - 2);
+        }
+        if (setup.throughPackage) {
+            // The package's lookup ignores letter case: ask it, as the plug-in's streams do.
+            const size_t slash = name.find_last_of("/\\");
+            const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+            for (const std::string& path : {name, last}) {
+                if (!files.Resolve("$DATA$/" + folder + path).empty()) return true;
+            }
+            continue;
         }
         std::error_code ignored;
         for (const std::string& path : {prefix + name, folder + name, std::string(value)}) {
@@ -232,7 +258,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.underDebugger = setup.underDebugger;
     Letterwick ownRenderer;
     Letterwick* renderer = &ownRenderer;
-    const std::string file = setup.inFolder ? "fonts/road.fnt" : "road.fnt";
+    const std::string file = std::string(setup.throughPackage ? "$DATA$/" : "") +
+                             (setup.inFolder ? "fonts/road.fnt" : "road.fnt");
+    if (setup.throughPackage) engine.files.dataFolder = std::filesystem::current_path();
+    if (setup.brokenStreams) {
+        engine.files.faults[file] = setup.streamFault;
+        engine.files.faults["$DATA$/" + FontFolder(setup) + "road_0.png"] = setup.streamFault;
+    }
     Load load{&engine, &ownRenderer, file.c_str(), setup.fontNumber};
     if (setup.throughScript) {
         AGS_EngineStartup(&engine);
@@ -242,9 +274,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         ownRenderer.engine = &engine;
     }
+    // The engine's record of each page it was asked for is its own memory, not the plug-in's.
+    engine.recording = false;
     const int64_t peak = fuzz::PeakHeapDuring(RunLoad, &load);
+    engine.recording = true;
+    fuzz::Check(engine.files.undisposed() == 0, "a stream kept after the load");
+    for (const auto& stream : engine.files.streams) {
+        fuzz::Check(stream->disposeCalls == 1 && stream->callsAfterDispose == 0,
+                    "a stream not disposed of exactly once, or used afterwards");
+    }
     const LoadedFont* font = renderer->FindFont(setup.fontNumber);
-    if (font != nullptr && !NamesAnImage(*font, setup)) {
+    if (font != nullptr && !NamesAnImage(*font, setup, engine.files)) {
         fuzz::Check(peak <= kLoadFixedBytes + kLoadFactor * static_cast<int64_t>(descriptor.size()),
                     "loading held more than 16 times the descriptor");
     }

@@ -173,6 +173,14 @@ def font_road():
     write("font_road", "through-script", road(flags=1 | 32))
     write("font_road", "through-script-under-debugger-failed-reload", road(flags=1 | 4 | 16 | 32))
     write("font_road", "no-page", road(flags=2))
+    # Packed into the game's package and read through the engine's streams, also broken ones:
+    # byte 3 bits 2-5 choose the fault, in the order of host::StreamFault.
+    write("font_road", "packed", road(flags=1 | 64))
+    write("font_road", "packed-in-folder-under-debugger", road(flags=1 | 4 | 8 | 64))
+    faults = ("none", "no-stream", "short-read", "read-error", "long-length", "short-length",
+              "unknown-length", "overclaim", "trickle")
+    for i, fault in enumerate(faults[1:], start=1):
+        write("font_road", "packed-" + fault, road(flags=1 | 64 | 128, page_size=(16, 16, i << 2)))
     write("font_road", "positions-min", road(x=-2**31, y=-2**31, font_number=-2**31))
     write("font_road", "positions-max", road(x=2**31 - 1, y=2**31 - 1, font_number=2**31 - 1))
     write("font_road", "bitmap-0x0", road(bitmap=(0, 0)))
