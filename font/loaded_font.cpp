@@ -39,13 +39,21 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
 
     const int32_t pages = descriptor->pages;
     if (pages > 0) pageImages.reserve(static_cast<size_t>(pages));
+    if (pages > 0) pageSources.reserve(static_cast<size_t>(pages));
     for (int32_t i = 0; i < pages; ++i) {
         PageImage image{0, 0, 0, nullptr};
-        for (const FileName& candidate : PageCandidates(lookup, descriptor->pageTable[i].file)) {
-            image = files.ReadPage(candidate);
-            if (image.pixels != nullptr) break;
+        uint8_t source = kNoPageSource;
+        const std::vector<FileName> candidates =
+            PageCandidates(lookup, descriptor->pageTable[i].file);
+        for (size_t c = 0; c < candidates.size() && c < kNoPageSource; ++c) {
+            image = files.ReadPage(candidates[c]);
+            if (image.pixels != nullptr) {
+                source = static_cast<uint8_t>(c);
+                break;
+            }
         }
         pageImages.push_back(image);
+        pageSources.push_back(source);
     }
 
     for (int32_t i = 0; i < descriptor->charsCount; ++i) {

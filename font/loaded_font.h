@@ -114,17 +114,28 @@ class LoadedFont {
     // holds nothing yet; afterwards as above.
     void Load(FontFiles& files, const FileName& name, const PageLookup& lookup);
 
+    // The page entry that the glyph's page number names, decoded or not; null when it names
+    // none of the font's pages.
+    const PageImage* PageEntryOf(const CharEntry& glyph) const noexcept {
+        if (glyph.page < 0 || static_cast<size_t>(glyph.page) >= pageImages.size()) return nullptr;
+        return &pageImages[static_cast<size_t>(glyph.page)];
+    }
+
     // The decoded page that the glyph is drawn from, or null when its page number names no
     // page or its page could not be read.
     const PageImage* PageOf(const CharEntry& glyph) const noexcept {
-        if (glyph.page < 0 || static_cast<size_t>(glyph.page) >= pageImages.size()) return nullptr;
-        const PageImage& page = pageImages[static_cast<size_t>(glyph.page)];
-        return page.pixels != nullptr ? &page : nullptr;
+        const PageImage* page = PageEntryOf(glyph);
+        return page != nullptr && page->pixels != nullptr ? page : nullptr;
     }
 
     std::unique_ptr<FontDescriptor, DescriptorFree> descriptor;  // owned; null = not loaded
     std::string basePath;               // prepended to every file name, no separator added
     std::vector<PageImage> pageImages;  // one per page entry, same positions
+    // For each page, the position in its PageCandidates list of the file its image was read
+    // from, or kNoPageSource when none gave one. One byte a page: a font may have as many
+    // pages as its file has lines.
+    static constexpr uint8_t kNoPageSource = 0xFF;
+    std::vector<uint8_t> pageSources;
     std::map<int32_t, const CharEntry*> glyphIndex;  // by id; points into charTable, owns nothing
     std::multimap<int32_t, const KerningEntry*> kerningIndex;  // by first, descriptor order;
                                                                // points into kerningTable

@@ -5,7 +5,9 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "descriptor/descriptor_reader.h"
 #include "font/loaded_font.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
@@ -28,6 +30,9 @@ const char kCheckHelp[] =
     "\n"
     "  --json   print the findings as a JSON list of objects with severity (\"changes\" or\n"
     "           \"note\"), code, line, lines and message\n"
+    "  --tables with --json, print an object instead: \"tables\", the page, char and kerning\n"
+    "           tables as the reader filled them (each entry a list of its fields in the\n"
+    "           order of the keys, and the line that filled it, 0 for none), and \"findings\"\n"
     "\n"
     "Exit status: 0 when the font draws as meant (notes only), 1 when some finding changes\n"
     "what is drawn, 2 when the font cannot be read.\n";
@@ -45,10 +50,44 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes.str();
 }
 
+// One table: "name": [[field, ...], ...], and "nameLines": [line, ...].
+void PrintTableJson(const char* name, DescriptorLineKind kind,
+                    const std::vector<LineEntry>& entries) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; const char* key = descriptor_key(kind, i); ++i) keys.emplace_back(key);
+    std::string text = std::string("\"") + name + "\": [";
+    std::string lines = std::string("\"") + name + "Lines\": [";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LineEntry& entry = entries[i];
+        text += i == 0 ? "[" : ", [";
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (k > 0) text += ", ";
+            if (keys[k] == "file") {
+                text += entry.hasFile ? JsonString(entry.file) : "null";
+            } else {
+                text += std::to_string(entry.Number(keys[k]));
+            }
+        }
+        text += "]";
+        lines += (i == 0 ? "" : ", ") + std::to_string(entry.line);
+    }
+    std::fputs((text + "],\n  " + lines + "]").c_str(), stdout);
+}
+
+void PrintTablesJson(const DescriptorLines& lines) {
+    std::fputs("{\n  ", stdout);
+    PrintTableJson("pages", DescriptorLineKind::kPage, lines.pages);
+    std::fputs(",\n  ", stdout);
+    PrintTableJson("chars", DescriptorLineKind::kChar, lines.chars);
+    std::fputs(",\n  ", stdout);
+    PrintTableJson("kernings", DescriptorLineKind::kKerning, lines.kernings);
+    std::fputs("}", stdout);
+}
+
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    const CommandLine line(argc, argv, {}, {"--json", "--help", "-h"});
+    const CommandLine line(argc, argv, {}, {"--json", "--tables", "--help", "-h"});
     if (line.Has("--help") || line.Has("-h")) {
         std::fputs(kCheckHelp, stdout);
         return kExitOk;
@@ -65,7 +104,13 @@ int RunCheck(int argc, char** argv) {
     const DescriptorLines lines = ScanDescriptorLines(bytes, findings);
     InspectFont(font, path, lines, findings);
 
-    if (line.Has("--json")) {
+    if (line.Has("--json") && line.Has("--tables")) {
+        std::fputs("{\"tables\": ", stdout);
+        PrintTablesJson(lines);
+        std::fputs(",\n\"findings\": ", stdout);
+        PrintFindingsJson(stdout, findings);
+        std::fputs("}\n", stdout);
+    } else if (line.Has("--json")) {
         PrintFindingsJson(stdout, findings);
     } else {
         std::printf("%s: the plug-in reads %s\n", path.c_str(), DescribeFont(font, lines).c_str());

@@ -1,21 +1,34 @@
-// The line-by-line half of `letterwick check`: goes through the descriptor's bytes the way the
-// plug-in's reader does (pieces of at most 1027 characters, kinds by their first characters,
-// an attribute at every "=", one running entry position for all three tables) and reports,
-// with line numbers, every place where what the reader takes differs from what the text says.
+// The line-by-line half of `letterwick check`. The plug-in's own reader reads the descriptor
+// and tells a watcher what it does with each piece, attribute, table and entry
+// (descriptor/descriptor_observer.h); this half only explains that, with line numbers, where
+// the text reads otherwise than its author meant: letter case, a byte order mark, blanks before
+// a line, tabs, glued keys, XML or binary forms, and which keys change what is drawn.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/findings.h"
 
+// One entry of a table as the lines filled it: the line that filled it last (0 when none did,
+// so it stays cleared), and what the reader stored into it, field by field.
+struct LineEntry {
+    int line = 0;
+    std::vector<std::pair<std::string, int32_t>> numbers;  // in the order they were stored
+    bool hasFile = false;
+    std::string file;  // the page file value as the reader stored it
+
+    // The field's value: the last one stored, or 0 when none was.
+    int32_t Number(const std::string& field) const;
+};
+
 struct DescriptorLines {
-    // For each entry of the final page, char and kerning tables: the line that filled it last,
-    // or 0 when no line did (the entry stays cleared).
-    std::vector<int> pageLines;
-    std::vector<int> charLines;
-    std::vector<int> kerningLines;
+    // The final page, char and kerning tables, one LineEntry per entry.
+    std::vector<LineEntry> pages;
+    std::vector<LineEntry> chars;
+    std::vector<LineEntry> kernings;
     int commonLine = 0;   // the last "common" line, 0 when there is none
     std::string charset;  // the info line's charset value, quotes dropped
 };

@@ -7,6 +7,10 @@
 #include <system_error>
 #include <utility>
 
+#include "font/page_paths.h"
+#include "render/coverage.h"
+#include "render/glyph_clip.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,24 +27,10 @@ struct PageStats {
     int64_t area = 0;            // pixels of the rectangles inside the page
 };
 
-// The byte that decides whether the plug-in draws a page pixel: the grey byte of one channel,
-// the alpha (last) byte of two and four, and for three the largest component (the plug-in
-// draws when any is not 0).
-unsigned Coverage(const PageImage& page, int64_t column, int64_t row) {
-    const unsigned char* pixel =
-        page.pixels + (row * page.width + column) * static_cast<int64_t>(page.channels);
-    switch (page.channels) {
-        case 1:
-            return pixel[0];
-        case 2:
-            return pixel[1];
-        case 3:
-            return std::max({pixel[0], pixel[1], pixel[2]});
-        case 4:
-            return pixel[3];
-        default:
-            return 0;
-    }
+// The plug-in's own coverage rule (render/coverage.h), at a pixel of the page.
+unsigned CoverageAt(const PageImage& page, int64_t column, int64_t row) {
+    return Coverage(page.pixels + (row * page.width + column) * static_cast<int64_t>(page.channels),
+                    page.channels);
 }
 
 bool Coloured(const PageImage& page, int64_t column, int64_t row) {
@@ -109,12 +99,20 @@ std::string Plural(int64_t count, const std::string& one, const std::string& man
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-int LineOf(const std::vector<int>& lines, const void* entry, const void* table, size_t size) {
+// The line that filled the table entry `entry` points at, 0 when none did.
+int LineOf(const std::vector<LineEntry>& lines, const void* entry, const void* table, size_t size) {
     if (table == nullptr) return 0;
     const size_t index =
         static_cast<size_t>(static_cast<const char*>(entry) - static_cast<const char*>(table)) /
         size;
-    return index < lines.size() ? lines[index] : 0;
+    return index < lines.size() ? lines[index].line : 0;
+}
+
+// "; the glyph on it draws nothing", "; the 3 glyphs on it draw nothing".
+std::string LossOnPage(int64_t glyphs) {
+    if (glyphs == 0) return "; no glyph is on it";
+    return glyphs == 1 ? "; the glyph on it draws nothing"
+                       : "; the " + std::to_string(glyphs) + " glyphs on it draw nothing";
 }
 
 class FontInspector {
@@ -141,10 +139,10 @@ class FontInspector {
 
   private:
     int CharLine(const CharEntry* glyph) const {
-        return LineOf(lines_.charLines, glyph, descriptor_.charTable, sizeof(CharEntry));
+        return LineOf(lines_.chars, glyph, descriptor_.charTable, sizeof(CharEntry));
     }
     int KerningLine(const KerningEntry* pair) const {
-        return LineOf(lines_.kerningLines, pair, descriptor_.kerningTable, sizeof(KerningEntry));
+        return LineOf(lines_.kernings, pair, descriptor_.kerningTable, sizeof(KerningEntry));
     }
 
     void CheckLineHeight() {
@@ -203,7 +201,8 @@ class FontInspector {
     void CheckGlyphRectangle(const CharEntry& glyph) {
         const int line = CharLine(&glyph);
         const size_t pageCount = font_.pageImages.size();
-        if (glyph.page < 0 || static_cast<size_t>(glyph.page) >= pageCount) {
+        const PageImage* entry = font_.PageEntryOf(glyph);
+        if (entry == nullptr) {
             findings_.Add(
                 Severity::kChanges, "glyph-page-out-of-range", line,
                 "glyphs on page " + std::to_string(glyph.page) + ", but the font has " +
@@ -216,17 +215,16 @@ class FontInspector {
         const size_t pageNumber = static_cast<size_t>(glyph.page);
         PageStats& stats = stats_[pageNumber];
         ++stats.glyphs;
-        const PageImage& page = font_.pageImages[pageNumber];
+        const PageImage& page = *entry;
         if (page.pixels == nullptr) return;  // reported with the page
 
-        const int64_t left = std::max<int64_t>(glyph.x, 0);
-        const int64_t right = std::min<int64_t>(int64_t{glyph.x} + glyph.width, page.width);
-        const int64_t top = std::max<int64_t>(glyph.y, 0);
-        const int64_t bottom = std::min<int64_t>(int64_t{glyph.y} + glyph.height, page.height);
+        const PageRect inside = ClipToPage(glyph, page);
+        const int64_t left = inside.left, right = inside.right;
+        const int64_t top = inside.top, bottom = inside.bottom;
         const std::string pageText = "page " + std::to_string(glyph.page) + " (" +
                                      std::to_string(page.width) + "x" +
                                      std::to_string(page.height) + " pixels)";
-        if (left >= right || top >= bottom) {
+        if (inside.Empty()) {
             findings_.Add(
                 Severity::kChanges, "glyph-outside-page", line,
                 "glyph rectangles lie wholly outside " + pageText + ": these glyphs draw nothing");
@@ -243,7 +241,7 @@ class FontInspector {
         int64_t firstInkRow = bottom, lastInkRow = top - 1;
         for (int64_t row = top; row < bottom; ++row) {
             for (int64_t column = left; column < right; ++column) {
-                const unsigned coverage = Coverage(page, column, row);
+                const unsigned coverage = CoverageAt(page, column, row);
                 if (coverage == 0) continue;
                 ++covered;
                 firstInkRow = std::min(firstInkRow, row);
@@ -274,28 +272,21 @@ class FontInspector {
         }
     }
 
-    std::string PageName(const char* value) const {
-        std::string name = value;
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
-            name = name.substr(1, name.size() - 2);
-        }
-        return name;
-    }
-
     void CheckPages() {
-        const std::string folder = fs::path(descriptorPath_).parent_path().string();
+        PageLookup lookup;  // as the plug-in's loader looks for local pages, base path empty
+        lookup.local = true;
+        lookup.descriptorPath = descriptorPath_;
         for (size_t i = 0; i < font_.pageImages.size(); ++i) {
             const PageImage& image = font_.pageImages[i];
-            const int line = i < lines_.pageLines.size() ? lines_.pageLines[i] : 0;
+            const int line = i < lines_.pages.size() ? lines_.pages[i].line : 0;
             const char* value = descriptor_.pageTable[i].file;
             const std::string page = "page " + std::to_string(i);
             const int64_t glyphs = stats_[i].glyphs;
             const Severity severity = glyphs > 0 ? Severity::kChanges : Severity::kNote;
-            const std::string loss =
-                glyphs > 0 ? "; the " + Plural(glyphs, "glyph", "glyphs") + " on it draw nothing"
-                           : "; no glyph is on it";
+            const std::string loss = LossOnPage(glyphs);
+            const std::vector<FileName> candidates = PageCandidates(lookup, value);
             if (image.pixels != nullptr) {
-                NoteAmbiguousPage(line, PageName(value), folder);
+                NoteShadowedPage(line, font_.pageSources[i], candidates);
                 continue;
             }
             if (value == nullptr) {
@@ -306,20 +297,21 @@ class FontInspector {
                                               " has no image" + loss);
                 continue;
             }
-            const std::string name = PageName(value);
+            const std::string name = PageFileName(value);
             if (name.empty()) {
                 findings_.Add(severity, "page-file-empty", line,
                               "the page file name is empty, so " + page + " has no image" + loss);
                 continue;
             }
-            std::vector<std::string> tried{name};
-            if (!folder.empty()) tried.push_back((fs::path(folder) / name).string());
             std::string found;
             bool isFolder = false;
-            for (const std::string& path : tried) {
+            std::string tried;
+            for (size_t c = 0; c < candidates.size(); ++c) {
+                const std::string& path = candidates[c].path;
                 std::error_code error;
                 if (fs::is_regular_file(path, error) && found.empty()) found = path;
                 if (fs::is_directory(path, error)) isFolder = true;
+                tried += (c == 0 ? "" : c + 1 == candidates.size() ? " nor " : ", ") + path;
             }
             if (!found.empty()) {
                 findings_.Add(severity, "page-undecodable", line,
@@ -331,31 +323,33 @@ class FontInspector {
                 findings_.Add(severity, "page-is-folder", line,
                               page + "'s file name \"" + name + "\" names a folder" + loss);
             } else {
-                std::string where = tried[0];
-                if (tried.size() > 1) where += " nor " + tried[1];
                 findings_.Add(severity, "page-missing", line,
                               page + "'s file is missing: the plug-in looked for " +
-                                  (tried.size() > 1 ? "neither " : "") + where +
+                                  (candidates.size() > 1 ? "neither " : "") + tried +
                                   " (names are taken from the folder the game runs in, then "
-                                  "from the descriptor's folder)" +
+                                  "from the descriptor's folder, then by their last part from "
+                                  "the descriptor's folder)" +
                                   loss);
             }
         }
     }
 
-    // The plug-in takes a page from the game's folder before the descriptor's own folder:
-    // when both hold a file of that name, the one a game maker edits may not be the one used.
-    void NoteAmbiguousPage(int line, const std::string& name, const std::string& folder) {
-        if (folder.empty()) return;
-        const fs::path beside = fs::path(folder) / name;
-        std::error_code error;
-        if (!fs::is_regular_file(name, error) || !fs::is_regular_file(beside, error)) return;
-        if (fs::equivalent(name, beside, error)) return;
-        findings_.Add(Severity::kNote, "page-shadowed", line,
-                      "both " + name + " and " + beside.string() + " exist; the plug-in takes " +
-                          name +
-                          " (from the folder the game runs in), not the one beside the "
-                          "descriptor");
+    // The plug-in takes a page from the first of its candidates that decodes: when a later
+    // one names another file too, the one a game maker edits may not be the one used.
+    void NoteShadowedPage(int line, uint8_t source, const std::vector<FileName>& candidates) {
+        if (source >= candidates.size()) return;
+        const FileName& used = candidates[source];
+        for (const FileName& other : candidates) {
+            if (other == used) continue;
+            std::error_code error;
+            if (!fs::is_regular_file(other.path, error)) continue;
+            if (fs::equivalent(used.path, other.path, error)) continue;
+            findings_.Add(Severity::kNote, "page-shadowed", line,
+                          "both " + used.path + " and " + other.path +
+                              " exist; the plug-in takes " + used.path +
+                              ", the first it looks for, not the other");
+            return;
+        }
     }
 
     void CheckCoverage() {
@@ -369,7 +363,7 @@ class FontInspector {
             full += stats.fullPixels;
             area += stats.area;
             coloured += stats.colouredPixels;
-            const int line = i < lines_.pageLines.size() ? lines_.pageLines[i] : 0;
+            const int line = i < lines_.pages.size() ? lines_.pages[i].line : 0;
             const bool wholePage = WholePageCovered(page);
             const bool mostGlyphs =
                 stats.sizeableGlyphs >= 3 && stats.solidGlyphs * 10 >= stats.sizeableGlyphs * 9;
@@ -409,7 +403,7 @@ class FontInspector {
     static bool WholePageCovered(const PageImage& page) {
         for (int64_t row = 0; row < page.height; ++row) {
             for (int64_t column = 0; column < page.width; ++column) {
-                if (Coverage(page, column, row) == 0) return false;
+                if (CoverageAt(page, column, row) == 0) return false;
             }
         }
         return true;
@@ -609,11 +603,10 @@ std::string DescribeFont(const LoadedFont& font, const DescriptorLines& lines) {
     const FontDescriptor& descriptor = *font.descriptor;
     int64_t glyphs = 0, pairs = 0;
     for (const auto& entry : font.glyphIndex) {
-        glyphs +=
-            LineOf(lines.charLines, entry.second, descriptor.charTable, sizeof(CharEntry)) != 0;
+        glyphs += LineOf(lines.chars, entry.second, descriptor.charTable, sizeof(CharEntry)) != 0;
     }
     for (const auto& entry : font.kerningIndex) {
-        pairs += LineOf(lines.kerningLines, entry.second, descriptor.kerningTable,
+        pairs += LineOf(lines.kernings, entry.second, descriptor.kerningTable,
                         sizeof(KerningEntry)) != 0;
     }
     std::string text = Plural(glyphs, "glyph", "glyphs") + ", " +

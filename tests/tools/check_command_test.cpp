@@ -48,6 +48,9 @@ struct FaultCase {
     const char* code;
     int line;  // 0: the finding is about the whole font
     const char* severity;
+    const char* says = nullptr;    // when set, the finding's message holds this text
+    const char* absent = nullptr;  // when set, no finding holds this text
+    int status = -1;               // the exit status, when not the one the severity gives
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -205,6 +208,27 @@ const FaultCase kFaults[] = {
      "line-too-long",
      1,
      "note"},
+    // A common line without pages= keeps the count the table had, grown by the page lines
+    // past it: two, not the one the first common line declared.
+    {"CommonLineWithoutPagesKeepsTheCountItHad",
+     {{3, "page id=0 file=\"t_0.png\"\npage id=1 file=\"t_0.png\"\ncommon lineHeight=16 base=12"}},
+     PageFile::kOutline,
+     "count-too-large",
+     5,
+     "note",
+     "the table keeps the count it had, 2, but only 0 page lines follow",
+     "pages=1",
+     1},
+    // The bare chars line at the end keeps the count, but nothing is left for the table to
+    // hold: it is empty, and no entry of the million declared stays waiting.
+    {"BareCharsLineAtTheEndMakesAnEmptyTable",
+     {{4, "chars count=1000000"}, {6, "chars"}, {7, ""}, {8, ""}, {9, ""}},
+     PageFile::kOutline,
+     "table-made-again",
+     6,
+     "changes",
+     "the 1 glyph of the lines before it is dropped",
+     "entries stay empty"},
 };
 
 void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
@@ -240,9 +264,17 @@ TEST_P(CheckFinds, ThePlantedFaultOnItsLine) {
     WriteFont(fault.edits, fault.page);
 
     const tools_testing::ToolRun run = RunTool({"check", "fonts/t.fnt", "--json"});
-    EXPECT_EQ(run.status, std::string(fault.severity) == "changes" ? 1 : 0) << run.out;
-    EXPECT_NE(run.out.find(JsonFinding(fault.severity, fault.code, fault.line)), std::string::npos)
-        << run.out;
+    const int status = fault.status >= 0 ? fault.status : std::string(fault.severity) == "changes";
+    EXPECT_EQ(run.status, status) << run.out;
+    const size_t found = run.out.find(JsonFinding(fault.severity, fault.code, fault.line));
+    ASSERT_NE(found, std::string::npos) << run.out;
+    if (fault.says != nullptr) {
+        const std::string finding = run.out.substr(found, run.out.find('\n', found) - found);
+        EXPECT_NE(finding.find(fault.says), std::string::npos) << finding;
+    }
+    if (fault.absent != nullptr) {
+        EXPECT_EQ(run.out.find(fault.absent), std::string::npos) << run.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CheckFinds, ::testing::ValuesIn(kFaults),
