@@ -1,10 +1,13 @@
-// The descriptor reader on arbitrary bytes: once as a file through load_font_descriptor, and
-// once line by line through parse_descriptor_line, each line in a heap buffer of exactly its
-// own size so that a read past its end is caught.
+// The descriptor reader on arbitrary bytes: once as a file through load_font_descriptor, once
+// watched by an observer (which must change nothing it reads), and once line by line through
+// parse_descriptor_line, each line in a heap buffer of exactly its own size so that a read past
+// its end is caught.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "descriptor/descriptor_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -65,6 +68,66 @@ void ReadAsFile(const uint8_t* data, size_t size) {
     free_font_descriptor(descriptor);
 }
 
+bool SameTables(const FontDescriptor& a, const FontDescriptor& b) {
+    if (a.pages != b.pages || a.charsCount != b.charsCount || a.kerningsCount != b.kerningsCount ||
+        a.lineHeight != b.lineHeight || a.size != b.size) {
+        return false;
+    }
+    for (int32_t i = 0; i < a.pages; ++i) {
+        const PageEntry& x = a.pageTable[i];
+        const PageEntry& y = b.pageTable[i];
+        if (x.id != y.id || (x.file == nullptr) != (y.file == nullptr)) return false;
+        if (x.file != nullptr && std::strcmp(x.file, y.file) != 0) return false;
+    }
+    return (a.charsCount == 0 ||
+            std::memcmp(a.charTable, b.charTable, sizeof(CharEntry) * size_t(a.charsCount)) == 0) &&
+           (a.kerningsCount == 0 ||
+            std::memcmp(a.kerningTable, b.kerningTable,
+                        sizeof(KerningEntry) * size_t(a.kerningsCount)) == 0);
+}
+
+// An observer that hears everything and keeps a little of it, so that each call is made.
+class Listener final : public DescriptorObserver {
+  public:
+    void Piece(int lineNumber, std::string_view piece, DescriptorLineKind) override {
+        heard += uint64_t(lineNumber) + piece.size();
+    }
+    void Attribute(const ObservedAttribute& attribute) override {
+        heard += attribute.key.size() + attribute.value.size() + uint64_t(attribute.numberCount);
+    }
+    void Table(DescriptorTable, int32_t declared, int32_t size) override {
+        heard += uint64_t(uint32_t(declared)) + uint64_t(size);
+    }
+    void Entry(DescriptorTable, int32_t index, EntryFate) override { heard += uint64_t(index); }
+    uint64_t heard = 0;
+};
+
+struct Bytes {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    static size_t Read(void* context, char* buffer, size_t length, bool* /*failed*/) {
+        Bytes& bytes = *static_cast<Bytes*>(context);
+        const size_t n = std::min(length, bytes.size - bytes.at);
+        if (n > 0) std::memcpy(buffer, bytes.data + bytes.at, n);
+        bytes.at += n;
+        return n;
+    }
+};
+
+// Beside the file that ReadAsFile wrote, the same bytes as a source, watched.
+void ReadWatched(const uint8_t* data, size_t size) {
+    FontDescriptor* plain = load_font_descriptor("descriptor.fnt");
+    Bytes bytes{data, size, 0};
+    const DescriptorSource source{&bytes, Bytes::Read, static_cast<int64_t>(size)};
+    Listener listener;
+    FontDescriptor* watched = read_font_descriptor_observed(&source, &listener);
+    fuzz::Check(plain != nullptr && watched != nullptr, "a read yields no record");
+    fuzz::Check(SameTables(*plain, *watched), "being watched changed what was read");
+    free_font_descriptor(plain);
+    free_font_descriptor(watched);
+}
+
 // Lines as the input cuts them at LF, each with its LF; what follows a NUL inside a line is
 // past the line's end for parse_descriptor_line.
 void ReadLineByLine(const uint8_t* data, size_t size) {
@@ -94,6 +157,7 @@ void ReadLineByLine(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnterWorkFolder();
     ReadAsFile(data, size);
+    ReadWatched(data, size);
     ReadLineByLine(data, size);
     return 0;
 }

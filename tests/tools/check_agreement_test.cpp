@@ -12,6 +12,7 @@
 
 #include "descriptor/descriptor_reader.h"
 #include "support/corpus.h"
+#include "support/scratch.h"
 #include "tool_runner.h"
 
 namespace fs = std::filesystem;
@@ -97,8 +98,18 @@ std::vector<fs::path> ProjectFonts() {
 }
 
 TEST(CheckAgreement, ReportsTheTablesTheReaderFills) {
-    const std::vector<fs::path> fonts = ProjectFonts();
+    testing_support::ScratchDir scratch;
+    std::vector<fs::path> fonts = ProjectFonts();
     ASSERT_GE(fonts.size(), 40u);
+    // The two on which an earlier check, with rules of its own, told otherwise than the reader:
+    // a common line without pages= keeps the count it had, and a bare chars line at the end
+    // leaves an empty table.
+    testing_support::WriteFile("kept_pages.fnt",
+                               "common lineHeight=16 pages=1\npage id=0 file=\"a.png\"\n"
+                               "page id=1 file=\"b.png\"\ncommon lineHeight=16\n");
+    testing_support::WriteFile("bare_chars.fnt", "chars count=1000000\nchar id=65 x=1\nchars\n");
+    fonts.push_back("kept_pages.fnt");
+    fonts.push_back("bare_chars.fnt");
     for (const fs::path& font : fonts) {
         SCOPED_TRACE(font.string());
         std::unique_ptr<FontDescriptor, DescriptorFree> record(load_font_descriptor(font.c_str()));
