@@ -239,13 +239,38 @@ struct HarfBuzzFont {
     unsigned int upem = 0;
 };
 
+// The big-endian number of `bytes` bytes at `at` in an OpenType font.
+uint32_t Number(const std::string& font, size_t at, size_t bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value = value << 8 | static_cast<uint8_t>(font.at(at + i));
+    return value;
+}
+
+// Where the font's table `tag` begins.
+size_t TableOffset(const std::string& font, const std::string& tag) {
+    for (uint32_t i = 0; i < Number(font, 4, 2); ++i) {
+        const size_t record = 12 + 16 * size_t{i};
+        if (font.compare(record, 4, tag) == 0) return Number(font, record + 8, 4);
+    }
+    ADD_FAILURE() << "no " << tag << " table";
+    return 0;
+}
+
+// The font with its first GPOS lookup given a type that no reader knows: shapers pass it over,
+// and bake can no longer tell the kerned pairs from the pair subtables, so it shapes every pair.
+// Inter's first lookup is its capital spacing, which shaping does not apply unless asked.
+std::string WithUnknownFirstLookup(std::string font) {
+    const size_t gpos = TableOffset(font, "GPOS");
+    const size_t lookupList = gpos + Number(font, gpos + 8, 2);
+    const size_t firstLookup = lookupList + Number(font, lookupList + 2, 2);
+    font.at(firstLookup) = 0;
+    font.at(firstLookup + 1) = 10;
+    return font;
+}
+
 // A copy of an OpenType font without the named tables, every other table's bytes as they are.
 std::string WithoutTables(const std::string& font, const std::set<std::string>& dropped) {
-    const auto number = [&](size_t at, size_t bytes) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < bytes; ++i) value = value << 8 | static_cast<uint8_t>(font[at + i]);
-        return value;
-    };
+    const auto number = [&](size_t at, size_t bytes) { return Number(font, at, bytes); };
     const auto put = [](std::string* out, uint32_t value, int bytes) {
         for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<char>(value >> (8 * i)));
     };
@@ -285,37 +310,41 @@ std::string WithoutTables(const std::string& font, const std::set<std::string>& 
     return out;
 }
 
-// Fonts of the last decade kern in GPOS only. bake shapes every pair with HarfBuzz, so each
-// pair's amount is the one any program that shapes text with HarfBuzz would space it by, and a
-// pair the font does not kern has no line.
+// Fonts of the last decade kern in GPOS only. bake shapes pairs with HarfBuzz, so each pair's
+// amount is the one any program that shapes text with HarfBuzz would space it by, and a pair
+// the font does not kern has no line. That holds both when bake shapes the pairs the pair
+// subtables list and when it must shape every pair.
 TEST_F(BakeCommand, KernsAGposOnlyFontAsHarfBuzzShapesEachPair) {
     if (!std::filesystem::exists(kInter)) {
         GTEST_SKIP() << kInter << " missing: scripts/setup.sh installs fonts-inter";
     }
+    testing_support::WriteFile("every-pair.otf", WithUnknownFirstLookup(ReadFile(kInter)));
     const std::u32string characters = U" AVWTYLPFoyaer.,";
     const HarfBuzzFont shaper(kInter);
-    for (int size : {14, 32, 90}) {
-        const std::string name = "inter-" + std::to_string(size) + ".fnt";
-        const tools_testing::ToolRun bake =
-            RunTool({"bake", kInter, "--size", std::to_string(size), "--page-size", "1024",
-                     "--chars", CharsArgument(characters), "-o", name});
-        ASSERT_EQ(bake.status, 0) << bake.err;
-        EXPECT_NE(bake.err.find("kerning pairs from GPOS"), std::string::npos) << bake.err;
-        LoadedFont font;
-        font.Load(name.c_str());
-        ASSERT_NE(font.descriptor, nullptr);
-        ASSERT_EQ(font.glyphIndex.size(), characters.size());
-        const auto pairs = LoadedKerning(font);
-        for (char32_t first : characters) {
-            for (char32_t second : characters) {
-                EXPECT_EQ(Amount(pairs, first, second), shaper.PairKerning(first, second, size))
-                    << size << " px, pair " << static_cast<char>(first)
-                    << static_cast<char>(second);
+    for (const char* fontFile : {kInter, "every-pair.otf"}) {
+        for (int size : {14, 32, 90}) {
+            const std::string name = "inter-" + std::to_string(size) + ".fnt";
+            const tools_testing::ToolRun bake =
+                RunTool({"bake", fontFile, "--size", std::to_string(size), "--page-size", "1024",
+                         "--chars", CharsArgument(characters), "-o", name});
+            ASSERT_EQ(bake.status, 0) << bake.err;
+            EXPECT_NE(bake.err.find("kerning pairs from GPOS"), std::string::npos) << bake.err;
+            LoadedFont font;
+            font.Load(name.c_str());
+            ASSERT_NE(font.descriptor, nullptr);
+            ASSERT_EQ(font.glyphIndex.size(), characters.size());
+            const auto pairs = LoadedKerning(font);
+            for (char32_t first : characters) {
+                for (char32_t second : characters) {
+                    EXPECT_EQ(Amount(pairs, first, second), shaper.PairKerning(first, second, size))
+                        << fontFile << " at " << size << " px, pair " << static_cast<char>(first)
+                        << static_cast<char>(second);
+                }
             }
+            EXPECT_LT(Amount(pairs, 'A', 'V'), 0) << fontFile << " at " << size;
+            EXPECT_LT(Amount(pairs, 'T', 'o'), 0) << fontFile << " at " << size;
+            EXPECT_LT(Amount(pairs, 'T', 'y'), 0) << fontFile << " at " << size;
         }
-        EXPECT_LT(Amount(pairs, 'A', 'V'), 0) << size;
-        EXPECT_LT(Amount(pairs, 'T', 'o'), 0) << size;
-        EXPECT_LT(Amount(pairs, 'T', 'y'), 0) << size;
     }
 }
 
