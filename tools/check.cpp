@@ -1,10 +1,7 @@
 // letterwick check: explains what the plug-in will do with a font, line by line.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "descriptor/descriptor_reader.h"
@@ -13,6 +10,7 @@
 #include "tools/commands.h"
 #include "tools/descriptor_lines.h"
 #include "tools/findings.h"
+#include "tools/font_check.h"
 #include "tools/font_inspection.h"
 #include "tools/tool_error.h"
 
@@ -36,19 +34,6 @@ const char kCheckHelp[] =
     "\n"
     "Exit status: 0 when the font draws as meant (notes only), 1 when some finding changes\n"
     "what is drawn, 2 when the font cannot be read.\n";
-
-std::string ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw ToolError(path + " is a folder, not a font descriptor");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError("cannot open " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw ToolError("cannot read " + path);
-    return bytes.str();
-}
 
 // One table: "name": [[field, ...], ...], and "nameLines": [line, ...].
 void PrintTableJson(const char* name, DescriptorLineKind kind,
@@ -95,14 +80,10 @@ int RunCheck(int argc, char** argv) {
     if (line.Positional().size() != 1) throw ToolError("check takes one font file (see --help)");
     const std::string path = line.Positional()[0];
 
-    const std::string bytes = ReadWholeFile(path);
-    LoadedFont font;
-    font.Load(path.c_str());
-    if (!font.descriptor) throw ToolError("the plug-in cannot read " + path);
-
-    Findings findings;
-    const DescriptorLines lines = ScanDescriptorLines(bytes, findings);
-    InspectFont(font, path, lines, findings);
+    const std::unique_ptr<CheckedFont> checked = CheckFont(path);
+    const LoadedFont& font = checked->font;
+    const DescriptorLines& lines = checked->lines;
+    const Findings& findings = checked->findings;
 
     if (line.Has("--json") && line.Has("--tables")) {
         std::fputs("{\"tables\": ", stdout);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "tools/bitmap_png.h"
 #include "tools/command_line.h"
 #include "tools/commands.h"
-#include "tools/drawing_findings.h"
+#include "tools/font_check.h"
 #include "tools/label_font.h"
 #include "tools/plugin_session.h"
 #include "tools/sheet_canvas.h"
@@ -160,10 +161,12 @@ int RunSpecimen(int argc, char** argv) {
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
         throw ToolError("cannot write " + output + ": there is no folder " + folder.string());
     }
-    LoadedFont font;
-    font.Load(path.c_str());
-    if (!font.descriptor) throw ToolError("the plug-in cannot read " + path);
-    const std::vector<Finding> findings = DrawingFindings(path, font);
+    const std::unique_ptr<CheckedFont> checked = CheckFont(path);
+    const LoadedFont& font = checked->font;
+    std::vector<Finding> findings;
+    for (const Finding& finding : checked->findings.all()) {
+        if (finding.severity == Severity::kChanges) findings.push_back(finding);
+    }
 
     const LabelFont labelFont;  // outlives the session that loads it
     PluginSession session(pluginPath, false);
