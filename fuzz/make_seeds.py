@@ -177,8 +177,8 @@ def font_road():
     # byte 3 bits 2-5 choose the fault, in the order of host::StreamFault.
     write("font_road", "packed", road(flags=1 | 64))
     write("font_road", "packed-in-folder-under-debugger", road(flags=1 | 4 | 8 | 64))
-    faults = ("none", "no-stream", "short-read", "read-error", "long-length", "short-length",
-              "unknown-length", "overclaim", "trickle")
+    faults = ("none", "no-stream", "short-read", "read-error", "long-length", "huge-length",
+              "short-length", "unknown-length", "overclaim", "trickle")
     for i, fault in enumerate(faults[1:], start=1):
         write("font_road", "packed-" + fault, road(flags=1 | 64 | 128, page_size=(16, 16, i << 2)))
     write("font_road", "positions-min", road(x=-2**31, y=-2**31, font_number=-2**31))

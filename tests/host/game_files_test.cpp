@@ -139,6 +139,7 @@ TEST_F(GameFilesTest, FaultsBreakTheStreamsOfOnePath) {
         StreamFault fault;
         int64_t length;
     } lengths[] = {{StreamFault::kLongLength, 105},
+                   {StreamFault::kHugeLength, int64_t{1} << 40},
                    {StreamFault::kShortLength, 2},
                    {StreamFault::kUnknownLength, -1}};
     for (const auto& c : lengths) {

@@ -270,6 +270,7 @@ TEST_F(GamePaths, BrokenStreamsFailTheLoadOrLoseThePage) {
         {"short read", StreamFault::kShortRead, false},
         {"read error", StreamFault::kReadError, false},
         {"length too long", StreamFault::kLongLength, false},
+        {"length of a terabyte", StreamFault::kHugeLength, false},
         {"length too short", StreamFault::kShortLength, false},
         {"no length", StreamFault::kUnknownLength, false},
         {"reads more than asked", StreamFault::kOverclaim, false},
