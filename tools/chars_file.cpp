@@ -3,6 +3,7 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,8 +22,11 @@ bool IsControl(uint32_t codePoint) {
 }  // namespace
 
 std::vector<uint32_t> ReadCharsFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw ToolError("--chars-file: cannot read " + path);
+    std::error_code error;
+    // A folder opens as a stream and fails only on the first read.
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
+    if (!file.is_open()) throw ToolError("--chars-file: cannot read " + path);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad()) throw ToolError("--chars-file: cannot read " + path);
 

@@ -172,6 +172,7 @@ TEST_F(BakeCommand, ErrorsAreOneLineAndStatusTwo) {
         {"bake", kDejaVuSans, "--size", "16", "--chars", "126-32", "-o", "x.fnt"},
         {"bake", kDejaVuSans, "--size", "200", "--page-size", "64", "-o", "x.fnt"},
         {"bake", kDejaVuSans, "--size", "16", "--chars-file", "no-such.txt", "-o", "x.fnt"},
+        {"bake", kDejaVuSans, "--size", "16", "--chars-file", ".", "-o", "x.fnt"},
     };
     for (const auto& call : calls) {
         const tools_testing::ToolRun run = RunTool(call);
