@@ -1,7 +1,10 @@
 // Font loading end to end (descriptor, pages, indexes, and the release of the font it
-// replaces), beside decoding the same pages alone with stb_image.
+// replaces), beside decoding the same pages alone with stb_image; and the same load with no page
+// to decode, beside reading the descriptor's lines with fgets.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "bench/bench_world.h"
@@ -14,15 +17,39 @@ namespace {
 
 constexpr int32_t kLoadedAgain = 100;  // the font number the loads go under
 
-void LoadFont(benchmark::State& state, World* world, const GeneratedFont* font) {
+void LoadFont(benchmark::State& state, World* world, const GeneratedFont* font,
+              const std::string& descriptor) {
     for (auto _ : state) {
-        world->renderer.LoadFont(font->descriptor.c_str(), kLoadedAgain);
+        world->renderer.LoadFont(descriptor.c_str(), kLoadedAgain);
     }
     const LoadedFont* loaded = world->renderer.FindFont(kLoadedAgain);
-    if (loaded == nullptr || loaded->glyphIndex.size() != static_cast<size_t>(font->glyphs)) {
+    if (loaded == nullptr || loaded->glyphIndex.size() != static_cast<size_t>(font->glyphs) ||
+        loaded->kerningIndex.size() != static_cast<size_t>(font->kernings)) {
         state.SkipWithError("the font did not load");
     }
     world->renderer.FreeMemory(kLoadedAgain);
+}
+
+// Per byte of the descriptor, as the line-reading baseline is.
+void LoadFontWithoutPages(benchmark::State& state, World* world, const GeneratedFont* font,
+                          const std::string& descriptor) {
+    LoadFont(state, world, font, descriptor);
+    state.counters["units"] = static_cast<double>(font->descriptorBytes);
+}
+
+// A copy of the font's descriptor whose page lines name files that are not there: loading it
+// is the load less its page decoding (a page not found costs a failed open or two).
+std::string WriteWithoutPages(const GeneratedFont& font) {
+    std::ifstream in(font.descriptor, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string descriptor = text.str();
+    for (size_t at = 0; (at = descriptor.find("file=\"", at)) != std::string::npos; at += 6) {
+        descriptor.insert(at + 6, "absent_");
+    }
+    const std::string name = "without_pages_" + font.descriptor;
+    std::ofstream(name, std::ios::binary) << descriptor;
+    return name;
 }
 
 void DecodePages(benchmark::State& state, const GeneratedFont* font) {
@@ -40,10 +67,10 @@ void DecodePages(benchmark::State& state, const GeneratedFont* font) {
     }
 }
 
-void Register(World* world, const std::string& label, const GeneratedFont* font) {
+void Register(World* world, const std::string& label, const GeneratedFont* font, bool withGoal) {
     const std::string subject = "load/" + label;
     const std::string baseline = "load/" + label + "/stbi_load_pages";
-    benchmark::RegisterBenchmark(subject.c_str(), LoadFont, world, font)
+    benchmark::RegisterBenchmark(subject.c_str(), LoadFont, world, font, font->descriptor)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(baseline.c_str(), DecodePages, font)
         ->Unit(benchmark::kMillisecond);
@@ -56,13 +83,27 @@ void Register(World* world, const std::string& label, const GeneratedFont* font)
     comparison.shown = Shown::kMilliseconds;
     comparison.unit = "ms";
     AddComparison(comparison);
+
+    const std::string withoutPages = "load/" + label + "/without_pages";
+    benchmark::RegisterBenchmark(withoutPages.c_str(), LoadFontWithoutPages, world, font,
+                                 WriteWithoutPages(*font))
+        ->Unit(benchmark::kMillisecond);
+    Comparison lines;
+    lines.figure = "Font load without its pages, " + label;
+    lines.subject = withoutPages;
+    lines.baseline = "read/" + label + "/fgets_lines";
+    lines.against = "fgets lines";
+    lines.shown = Shown::kMegabytesPerSecond;
+    lines.unit = "MB/s";
+    lines.maxRatio = withGoal ? 6 : 0;
+    AddComparison(lines);
 }
 
 }  // namespace
 
 void RegisterLoadBenchmarks(World* world) {
-    Register(world, "latin", &world->latin);
-    Register(world, "cjk", &world->cjk);
+    Register(world, "latin", &world->latin, false);
+    Register(world, "cjk", &world->cjk, true);
 }
 
 }  // namespace bench
