@@ -56,17 +56,53 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
         pageSources.push_back(source);
     }
 
-    for (int32_t i = 0; i < descriptor->charsCount; ++i) {
-        const CharEntry* glyph = &descriptor->charTable[i];
-        glyphIndex[glyph->id] = glyph;  // of equal ids the last one wins
-    }
-    for (int32_t i = 0; i < descriptor->kerningsCount; ++i) {
-        const KerningEntry* pair = &descriptor->kerningTable[i];
-        kerningIndex.emplace_hint(kerningIndex.upper_bound(pair->first), pair->first, pair);
+    BuildIndexes();
+}
+
+namespace {
+
+// Whether key goes just before position in the ordered index, keeping the order: where
+// emplace_hint and try_emplace put it in constant time.
+template <typename Index>
+bool BelongsBefore(const Index& index, typename Index::iterator position, int32_t key) {
+    return (position == index.end() || key <= position->first) &&
+           (position == index.begin() || std::prev(position)->first < key);
+}
+
+}  // namespace
+
+// Built from the end of the tables: of equal ids the last glyph wins, which is the first one met,
+// so no entry is ever replaced; and each pair goes first in its equal range, which so lists its
+// pairs in descriptor order. The tables are mostly in ascending order, so each insertion's
+// place is next to the one before and costs no search.
+void LoadedFont::BuildIndexes() {
+    const CharEntry* glyphs = descriptor->charTable;
+    glyphLookup.Start(glyphs, descriptor->charsCount);
+    auto glyphPlace = glyphIndex.end();
+    for (int32_t i = descriptor->charsCount; i-- > 0;) {
+        const CharEntry* glyph = &glyphs[i];
+        if (!BelongsBefore(glyphIndex, glyphPlace, glyph->id)) {
+            glyphPlace = glyphIndex.lower_bound(glyph->id);
+        }
+        glyphPlace = glyphIndex.try_emplace(glyphPlace, glyph->id, glyph);
+        if (glyphPlace->second == glyph) glyphLookup.Add(i);
     }
 
-    glyphLookup.Build(glyphIndex, descriptor->charTable);
-    kerningLookup.Build(kerningIndex);
+    // The hash's slots are where the time goes: each is asked for well before it is set.
+    constexpr int32_t kAhead = 16;
+    const KerningEntry* pairs = descriptor->kerningTable;
+    kerningLookup.Start(pairs, descriptor->kerningsCount);
+    auto pairPlace = kerningIndex.end();
+    for (int32_t i = descriptor->kerningsCount; i-- > 0;) {
+        if (i >= kAhead) kerningLookup.Prefetch(pairs[i - kAhead].first, pairs[i - kAhead].second);
+        const KerningEntry* pair = &pairs[i];
+        if (!BelongsBefore(kerningIndex, pairPlace, pair->first)) {
+            pairPlace = kerningIndex.lower_bound(pair->first);
+        }
+        pairPlace = kerningIndex.emplace_hint(pairPlace, pair->first, pair);
+        // Of the listings of one pair, the first one is set last, and so is the one answered.
+        kerningLookup.Set(pair->first, pair->second, pair->amount);
+    }
 }
 
 LoadedFont::~LoadedFont() {
@@ -79,44 +115,67 @@ LoadedFont::~LoadedFont() {
     }
 }
 
-void GlyphLookup::Build(const std::map<int32_t, const CharEntry*>& glyphIndex,
-                        const CharEntry* charTable) {
+void GlyphLookup::Start(const CharEntry* charTable, int32_t count) {
     table = charTable;
     dense.clear();
     sparse.clear();
-    if (glyphIndex.empty()) return;
+    sparseUsed = 0;
+    sparseShift = 64;
+    if (count <= 0) return;
 
     // The dense table reaches one past the largest id below a cap: no more than 8 slots per
-    // glyph, and no further than the last code point a text can hold.
-    const uint64_t cap = std::min(uint64_t{8} * glyphIndex.size(), uint64_t{0x110000});
+    // glyph entry, and no further than the last code point a text can hold.
+    const uint64_t cap = std::min(uint64_t{8} * static_cast<uint64_t>(count), uint64_t{0x110000});
+    // The hash is sized for the ids outside the dense table at once. Runs of one id count
+    // once: the distinct ids are no more than the runs, and a file repeating one id on every
+    // line must not make a table for every line.
     uint64_t bound = 0;
-    auto past = glyphIndex.lower_bound(static_cast<int32_t>(cap));
-    if (past != glyphIndex.begin() && std::prev(past)->first >= 0) {
-        bound = uint64_t{static_cast<uint32_t>(std::prev(past)->first)} + 1;
-    }
-    dense.assign(static_cast<size_t>(bound), 0);
-
     size_t outside = 0;
-    for (const auto& indexed : glyphIndex) {
-        const uint32_t entry = static_cast<uint32_t>(indexed.second - charTable) + 1;
-        if (indexed.first >= 0 && static_cast<uint64_t>(indexed.first) < bound) {
-            dense[static_cast<size_t>(indexed.first)] = entry;
-        } else {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t id = charTable[i].id;
+        if (id >= 0 && static_cast<uint64_t>(id) < cap) {
+            bound = std::max(bound, static_cast<uint64_t>(id) + 1);
+        } else if (i == 0 || id != charTable[i - 1].id) {
             ++outside;
         }
     }
-    if (outside == 0) return;
+    dense.assign(static_cast<size_t>(bound), 0);
+    if (outside > 0) ResizeSparse(HashBits(outside));
+}
 
-    const int bits = HashBits(outside);
+void GlyphLookup::Add(int32_t position) {
+    const int32_t id = table[position].id;
+    const uint32_t entry = static_cast<uint32_t>(position) + 1;
+    const uint32_t key = static_cast<uint32_t>(id);  // negative ids come out too large
+    if (key < dense.size()) {
+        if (dense[key] == 0) dense[key] = entry;
+        return;
+    }
+    if (2 * (sparseUsed + 1) > sparse.size()) {
+        ResizeSparse(sparse.empty() ? 2 : 64 - sparseShift + 1);  // twice the size
+    }
+    Slot* slot = PlaceSparse(id);
+    if (slot->entry == 0) {
+        *slot = Slot{id, entry};
+        ++sparseUsed;
+    }
+}
+
+void GlyphLookup::ResizeSparse(int bits) {
+    std::vector<Slot> old;
+    old.swap(sparse);
     sparse.assign(size_t{1} << bits, Slot{0, 0});
     sparseShift = 64 - bits;
-    const size_t mask = sparse.size() - 1;
-    for (const auto& indexed : glyphIndex) {
-        if (indexed.first >= 0 && static_cast<uint64_t>(indexed.first) < bound) continue;
-        size_t i = HashOfId(indexed.first, sparseShift);
-        while (sparse[i].entry != 0) i = (i + 1) & mask;
-        sparse[i] = Slot{indexed.first, static_cast<uint32_t>(indexed.second - charTable) + 1};
+    for (const Slot& slot : old) {
+        if (slot.entry != 0) *PlaceSparse(slot.id) = slot;
     }
+}
+
+GlyphLookup::Slot* GlyphLookup::PlaceSparse(int32_t id) {
+    const size_t mask = sparse.size() - 1;
+    size_t i = HashOfId(id, sparseShift);
+    while (sparse[i].entry != 0 && sparse[i].id != id) i = (i + 1) & mask;
+    return &sparse[i];
 }
 
 const CharEntry* GlyphLookup::FindSparse(int32_t id) const noexcept {
@@ -133,28 +192,33 @@ size_t GlyphLookup::Bytes() const noexcept {
     return dense.capacity() * sizeof(uint32_t) + sparse.capacity() * sizeof(Slot);
 }
 
-void KerningLookup::Build(const std::multimap<int32_t, const KerningEntry*>& kerningIndex) {
+void KerningLookup::Start(const KerningEntry* kerningTable, int32_t count) {
     slots.clear();
-    size_t used = 0;
-    // Each equal range lists its pairs in descriptor order, so the first time a pair is met
-    // is its first listing, the one that applies; later listings are passed over. The table
-    // grows with the distinct pairs, not with the listings: a file may list one pair a
-    // hundred thousand times.
-    for (const auto& indexed : kerningIndex) {
-        const KerningEntry& pair = *indexed.second;
-        if (2 * (used + 1) > slots.size()) Grow();
-        Slot* slot = Place(indexed.first, pair.second);
-        if (slot->used == 0) {
-            *slot = Slot{indexed.first, pair.second, pair.amount, 1};
-            ++used;
+    pairs = 0;
+    shift = 64;
+    // Sized at once for no fewer pairs than the table holds distinct ones: no more than its
+    // runs of one pair, which a file listing one pair over and over has just one of.
+    size_t runs = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const KerningEntry& pair = kerningTable[i];
+        if (i == 0 || pair.first != kerningTable[i - 1].first ||
+            pair.second != kerningTable[i - 1].second) {
+            ++runs;
         }
     }
+    if (runs > 0) Resize(HashBits(runs));
 }
 
-void KerningLookup::Grow() {
+void KerningLookup::Set(int32_t first, int32_t second, int32_t amount) {
+    if (2 * (pairs + 1) > slots.size()) Grow();
+    Slot* slot = Place(first, second);
+    if (slot->used == 0) ++pairs;
+    *slot = Slot{first, second, amount, 1};
+}
+
+void KerningLookup::Resize(int bits) {
     std::vector<Slot> old;
     old.swap(slots);
-    const int bits = old.empty() ? 2 : 64 - shift + 1;  // twice the size
     slots.assign(size_t{1} << bits, Slot{0, 0, 0, 0});
     shift = 64 - bits;
     for (const Slot& slot : old) {

@@ -15,21 +15,26 @@
 
 #include "descriptor/descriptor_reader.h"
 #include "font/font_files.h"
+#include "font/node_arena.h"
 #include "font/page_paths.h"
 
 struct DescriptorFree {
     void operator()(FontDescriptor* descriptor) const noexcept { free_font_descriptor(descriptor); }
 };
 
-// Answers what glyphIndex answers, in constant time. Built from glyphIndex after the load and
-// never changed, so the two cannot disagree. Ids from 0 up to a bound go through a dense table;
-// the others (negative ones, ids past the bound) through a small open-addressing hash. The
-// bound allows at most 8 slots per glyph, so a short descriptor naming one large id cannot
-// make a large table. Entries are positions in the descriptor's charTable plus 1; 0 is none.
+// Answers what glyphIndex answers, in constant time. Filled in the same pass as glyphIndex and
+// never changed after the load, so the two cannot disagree. Ids from 0 up to a bound go through
+// a dense table; the others (negative ones, ids past the bound) through a small open-addressing
+// hash. The bound allows at most 8 slots per glyph entry, so a short descriptor naming one large
+// id cannot make a large table. Entries are positions in the descriptor's charTable plus 1; 0 is
+// none.
 class GlyphLookup {
   public:
-    // glyphIndex's values must point into charTable.
-    void Build(const std::map<int32_t, const CharEntry*>& glyphIndex, const CharEntry* charTable);
+    // Empties the lookup and sizes it for the count glyphs of charTable.
+    void Start(const CharEntry* charTable, int32_t count);
+
+    // Answers the glyph at this position of charTable for its id, unless the id has one already.
+    void Add(int32_t position);
 
     // The glyph glyphIndex holds under id, or null.
     const CharEntry* Find(int32_t id) const noexcept {
@@ -51,19 +56,32 @@ class GlyphLookup {
     };
 
     const CharEntry* FindSparse(int32_t id) const noexcept;
+    void ResizeSparse(int bits);
+    Slot* PlaceSparse(int32_t id);  // the id's slot, or the free one it would take
 
     const CharEntry* table = nullptr;  // the descriptor's charTable; owns nothing
     std::vector<uint32_t> dense;       // by id
     std::vector<Slot> sparse;          // power-of-two size, at most half full; or empty
+    size_t sparseUsed = 0;
     int sparseShift = 64;
 };
 
 // Answers what a walk of kerningIndex answers: the amount of the first pair listed with these
-// first and second values, else 0. Built from kerningIndex after the load and never changed:
-// an open-addressing hash of every distinct pair.
+// first and second values, else 0. Filled in the same pass as kerningIndex and never changed
+// after the load: an open-addressing hash of every distinct pair, which grows with the distinct
+// pairs, not with the listings (a file may list one pair a hundred thousand times).
 class KerningLookup {
   public:
-    void Build(const std::multimap<int32_t, const KerningEntry*>& kerningIndex);
+    // Empties the lookup and sizes it for the distinct pairs among the count of kerningTable.
+    void Start(const KerningEntry* kerningTable, int32_t count);
+
+    // Answers amount for the pair from now on, in place of what it answered before.
+    void Set(int32_t first, int32_t second, int32_t amount);
+
+    // Asks the processor for the pair's first slot, for a Set soon after.
+    void Prefetch(int32_t first, int32_t second) const noexcept {
+        if (!slots.empty()) __builtin_prefetch(&slots[Home(first, second)], 1);
+    }
 
     int32_t Amount(int32_t first, int32_t second) const noexcept {
         if (slots.empty()) return 0;
@@ -91,10 +109,12 @@ class KerningLookup {
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> shift);
     }
 
-    void Grow();
+    void Resize(int bits);
+    void Grow() { Resize(slots.empty() ? 2 : 64 - shift + 1); }  // twice the size
     Slot* Place(int32_t first, int32_t second);  // the pair's slot, or the free one it would take
 
     std::vector<Slot> slots;  // power-of-two size, at most half full; or empty
+    size_t pairs = 0;         // slots in use
     int shift = 64;
 };
 
@@ -136,11 +156,19 @@ class LoadedFont {
     // pages as its file has lines.
     static constexpr uint8_t kNoPageSource = 0xFF;
     std::vector<uint8_t> pageSources;
-    std::map<int32_t, const CharEntry*> glyphIndex;  // by id; points into charTable, owns nothing
-    std::multimap<int32_t, const KerningEntry*> kerningIndex;  // by first, descriptor order;
-                                                               // points into kerningTable
 
-    // Derived from the two indexes at the end of Load: the same answers, faster.
+    // The nodes of the two indexes. Declared before the indexes, which must go first.
+    NodeArena glyphNodes;
+    NodeArena pairNodes;
+    // By id; points into charTable, owns nothing.
+    ArenaMap<int32_t, const CharEntry*> glyphIndex{NodeAllocator<char>(&glyphNodes)};
+    // By first, in descriptor order; points into kerningTable, owns nothing.
+    ArenaMultimap<int32_t, const KerningEntry*> kerningIndex{NodeAllocator<char>(&pairNodes)};
+
+    // Built with the two indexes: the same answers, faster.
     GlyphLookup glyphLookup;
     KerningLookup kerningLookup;
+
+  private:
+    void BuildIndexes();
 };

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "font/page_paths.h"
@@ -269,6 +273,57 @@ TEST(LoadedFont, IndexesFollowDescriptorOrder) {
         amounts.push_back(pair->second->amount);
     }
     EXPECT_EQ(amounts, (std::vector<int32_t>{-1, -2, -3}));
+}
+
+// The indexes are built from the end of the tables with each place guessed from the one
+// before; in whatever order the ids come, they hold what inserting in descriptor order holds.
+TEST(LoadedFont, IndexesAreTheSameInAnyTableOrder) {
+    struct Order {
+        const char* name;
+        int32_t (*id)(int i, std::mt19937& random);
+    };
+    const Order orders[] = {
+        {"ascending, each id twice", [](int i, std::mt19937&) { return i / 2; }},
+        {"descending", [](int i, std::mt19937&) { return 5000 - i; }},
+        {"ascending runs that start over", [](int i, std::mt19937&) { return i % 37; }},
+        {"few ids at random", [](int, std::mt19937& r) { return int32_t(r() % 20) - 10; }},
+        {"any ids at random", [](int, std::mt19937& r) { return int32_t(r()); }},
+    };
+    ScratchDir scratch;
+    std::mt19937 random(20261224);
+    for (const Order& order : orders) {
+        std::string text = "chars count=0\n";
+        for (int i = 0; i < 600; ++i)
+            text += "char id=" + std::to_string(order.id(i, random)) + "\n";
+        text += "kernings count=0\n";
+        for (int i = 0; i < 900; ++i) {
+            text += "kerning first=" + std::to_string(order.id(i, random)) +
+                    " second=" + std::to_string(random() % 4) + "\n";
+        }
+        WriteFile("order.fnt", text);
+        LoadedFont font;
+        font.Load("order.fnt");
+        ASSERT_NE(font.descriptor, nullptr);
+        const FontDescriptor& d = *font.descriptor;
+
+        std::map<int32_t, const CharEntry*> glyphs;
+        for (int32_t i = 0; i < d.charsCount; ++i) glyphs[d.charTable[i].id] = &d.charTable[i];
+        EXPECT_TRUE(std::equal(glyphs.begin(), glyphs.end(), font.glyphIndex.begin(),
+                               font.glyphIndex.end()))
+            << order.name;
+        std::vector<std::pair<int32_t, const KerningEntry*>> pairs;
+        for (int32_t i = 0; i < d.kerningsCount; ++i) {
+            pairs.emplace_back(d.kerningTable[i].first, &d.kerningTable[i]);
+        }
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        EXPECT_TRUE(std::equal(pairs.begin(), pairs.end(), font.kerningIndex.begin(),
+                               font.kerningIndex.end(),
+                               [](const auto& a, const auto& b) {
+                                   return a.first == b.first && a.second == b.second;
+                               }))
+            << order.name;
+    }
 }
 
 TEST(LoadedFont, MissingDescriptorLeavesTheFontEmpty) {

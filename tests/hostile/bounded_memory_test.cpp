@@ -69,6 +69,14 @@ std::vector<WorstDescriptor> WorstDescriptors() {
         {"DistinctKerningPairs",
          LinesUpTo("kernings count=0\n",
                    [](size_t i) { return "kerning first=" + std::to_string(i) + "\n"; })},
+        // Two pairs, or two ids outside the dense table, in turn: every line starts a run, which
+        // is what the kerning and glyph hashes are sized by.
+        {"TwoKerningPairsInTurn",
+         LinesUpTo("kernings count=0\n",
+                   [](size_t i) { return i % 2 ? "kerning first=1\n" : "kerning\n"; })},
+        {"TwoFarGlyphsInTurn",
+         LinesUpTo("chars count=0\n",
+                   [](size_t i) { return i % 2 ? "char id=-1\n" : "char id=-2\n"; })},
         {"PageNames", LinesUpTo("common pages=0\n",
                                 [](size_t i) { return "page file=" + std::to_string(i) + "\n"; })},
         {"LongPageNames",
