@@ -12,20 +12,24 @@
 #include "tools/findings.h"
 #include "tools/font_check.h"
 #include "tools/font_inspection.h"
+#include "tools/game_folders.h"
 #include "tools/tool_error.h"
 
 namespace {
 
 const char kCheckHelp[] =
-    "usage: letterwick check FONT.fnt [--json]\n"
+    "usage: letterwick check FONT.fnt [--json [--tables]] [--data DIR] [--install DIR]\n"
     "\n"
     "Reads FONT as the AGSLetterwick plug-in will and explains, line by line, where it will\n"
     "draw otherwise than the font's author meant: lines and keys it passes over, counts,\n"
     "page files it cannot find or decode, glyphs outside their pages, duplicates, quoted\n"
     "numbers, pages that make every glyph a solid box, and ids that need UTF-8 texts.\n"
     "Run it from the game's folder: page files are looked up as the plug-in looks them up,\n"
-    "first from the current folder, then beside the descriptor.\n"
+    "first from the current folder, then beside the descriptor. With --data or --install,\n"
+    "game paths ($DATA$/..., $INSTALLDIR$/...) are looked up as well, as an engine of 3.6.1\n"
+    "or newer opens them for the plug-in.\n"
     "\n"
+    "%s"
     "  --json   print the findings as a JSON list of objects with severity (\"changes\" or\n"
     "           \"note\"), code, line, lines and message\n"
     "  --tables with --json, print an object instead: \"tables\", the page, char and kerning\n"
@@ -72,15 +76,16 @@ void PrintTablesJson(const DescriptorLines& lines) {
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    const CommandLine line(argc, argv, {}, {"--json", "--tables", "--help", "-h"});
+    const CommandLine line(argc, argv, {"--data", "--install"},
+                           {"--json", "--tables", "--help", "-h"});
     if (line.Has("--help") || line.Has("-h")) {
-        std::fputs(kCheckHelp, stdout);
+        std::printf(kCheckHelp, kGameFoldersHelp);
         return kExitOk;
     }
     if (line.Positional().size() != 1) throw ToolError("check takes one font file (see --help)");
     const std::string path = line.Positional()[0];
 
-    const std::unique_ptr<CheckedFont> checked = CheckFont(path);
+    const std::unique_ptr<CheckedFont> checked = CheckFont(path, GameFoldersOption(line));
     const LoadedFont& font = checked->font;
     const DescriptorLines& lines = checked->lines;
     const Findings& findings = checked->findings;
@@ -94,6 +99,9 @@ int RunCheck(int argc, char** argv) {
     } else if (line.Has("--json")) {
         PrintFindingsJson(stdout, findings);
     } else {
+        if (checked->descriptor != path) {
+            std::printf("%s: read from %s\n", path.c_str(), checked->descriptor.c_str());
+        }
         std::printf("%s: the plug-in reads %s\n", path.c_str(), DescribeFont(font, lines).c_str());
         PrintFindingsText(stdout, path, findings);
         size_t changes = 0;

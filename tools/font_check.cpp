@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "font/page_paths.h"
 #include "tools/font_inspection.h"
 #include "tools/tool_error.h"
 
@@ -25,13 +27,34 @@ std::string ReadWholeFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<CheckedFont> CheckFont(const std::string& path) {
-    const std::string bytes = ReadWholeFile(path);
+std::unique_ptr<CheckedFont> CheckFont(const std::string& path, const GameFolders& folders) {
+    const std::vector<DescriptorCandidate> candidates =
+        DescriptorCandidates("", path.c_str(), folders.Given());
+    if (candidates.empty()) {
+        throw ToolError(path + " is a game path: give --data DIR or --install DIR");
+    }
+    // The first candidate whose file is there; else the first, whose error is the one to tell.
+    const GameFileMap files(folders);
+    const DescriptorCandidate* chosen = &candidates.front();
+    for (const DescriptorCandidate& candidate : candidates) {
+        const std::string file = files.LocalPath(candidate.descriptor);
+        std::error_code error;
+        if (!file.empty() && std::filesystem::is_regular_file(file, error)) {
+            chosen = &candidate;
+            break;
+        }
+    }
     auto checked = std::make_unique<CheckedFont>();
-    checked->font.Load(path.c_str());
+    checked->descriptor = files.LocalPath(chosen->descriptor);
+    if (checked->descriptor.empty()) {
+        throw ToolError("cannot open " + path + ": the game folders hold no such file");
+    }
+    const std::string bytes = ReadWholeFile(checked->descriptor);
+    MappedFontFiles fontFiles(files);
+    checked->font.Load(fontFiles, chosen->descriptor, chosen->pages);
     if (!checked->font.descriptor) throw ToolError("the plug-in cannot read " + path);
     checked->lines = ScanDescriptorLines(bytes, checked->findings);
-    InspectFont(checked->font, path, checked->lines, checked->findings);
+    InspectFont(checked->font, chosen->pages, files, checked->lines, checked->findings);
     return checked;
 }
 

@@ -8,15 +8,21 @@
 #include "font/loaded_font.h"
 #include "tools/descriptor_lines.h"
 #include "tools/findings.h"
+#include "tools/game_folders.h"
 
 struct CheckedFont {
-    LoadedFont font;        // loaded by the plug-in's own loader, from the current folder
-    DescriptorLines lines;  // which line filled which table entry
+    LoadedFont font;         // loaded by the plug-in's own loader, from the current folder
+    std::string descriptor;  // the file it was read from
+    DescriptorLines lines;   // which line filled which table entry
     Findings findings;
 };
 
-// Throws ToolError when the file cannot be read or the plug-in cannot read it.
-std::unique_ptr<CheckedFont> CheckFont(const std::string& path);
+// Reads the font SetBMFont(path) would read: where the plug-in looks for the name, and, when
+// game folders are given, as an engine that opens game paths (3.6.1 and up) would find them
+// there; without them, local files only, as an older engine. Throws ToolError when no file is
+// there, it cannot be read, or the plug-in cannot read it.
+std::unique_ptr<CheckedFont> CheckFont(const std::string& path,
+                                       const GameFolders& folders = GameFolders());
 
 // "line 12 (and 3 more lines): message", or the message alone for a finding about the whole
 // font: a finding on one line of a picture, where check's own lines name the file.

@@ -117,11 +117,12 @@ std::string LossOnPage(int64_t glyphs) {
 
 class FontInspector {
   public:
-    FontInspector(const LoadedFont& font, const std::string& descriptorPath,
+    FontInspector(const LoadedFont& font, const PageLookup& pages, const GameFileMap& files,
                   const DescriptorLines& lines, Findings& findings)
         : font_(font),
           descriptor_(*font.descriptor),
-          descriptorPath_(descriptorPath),
+          pages_(pages),
+          files_(files),
           lines_(lines),
           findings_(findings),
           stats_(font.pageImages.size()) {}
@@ -273,9 +274,6 @@ class FontInspector {
     }
 
     void CheckPages() {
-        PageLookup lookup;  // as the plug-in's loader looks for local pages, base path empty
-        lookup.local = true;
-        lookup.descriptorPath = descriptorPath_;
         for (size_t i = 0; i < font_.pageImages.size(); ++i) {
             const PageImage& image = font_.pageImages[i];
             const int line = i < lines_.pages.size() ? lines_.pages[i].line : 0;
@@ -284,7 +282,7 @@ class FontInspector {
             const int64_t glyphs = stats_[i].glyphs;
             const Severity severity = glyphs > 0 ? Severity::kChanges : Severity::kNote;
             const std::string loss = LossOnPage(glyphs);
-            const std::vector<FileName> candidates = PageCandidates(lookup, value);
+            const std::vector<FileName> candidates = PageCandidates(pages_, value);
             if (image.pixels != nullptr) {
                 NoteShadowedPage(line, font_.pageSources[i], candidates);
                 continue;
@@ -308,9 +306,12 @@ class FontInspector {
             std::string tried;
             for (size_t c = 0; c < candidates.size(); ++c) {
                 const std::string& path = candidates[c].path;
+                const std::string file = files_.LocalPath(candidates[c]);
                 std::error_code error;
-                if (fs::is_regular_file(path, error) && found.empty()) found = path;
-                if (fs::is_directory(path, error)) isFolder = true;
+                if (!file.empty() && fs::is_regular_file(file, error) && found.empty()) {
+                    found = path;
+                }
+                if (!file.empty() && fs::is_directory(file, error)) isFolder = true;
                 tried += (c == 0 ? "" : c + 1 == candidates.size() ? " nor " : ", ") + path;
             }
             if (!found.empty()) {
@@ -325,13 +326,23 @@ class FontInspector {
             } else {
                 findings_.Add(severity, "page-missing", line,
                               page + "'s file is missing: the plug-in looked for " +
-                                  (candidates.size() > 1 ? "neither " : "") + tried +
-                                  " (names are taken from the folder the game runs in, then "
-                                  "from the descriptor's folder, then by their last part from "
-                                  "the descriptor's folder)" +
-                                  loss);
+                                  (candidates.size() > 1 ? "neither " : "") + tried + " (" +
+                                  LookupOrder() + ")" + loss);
             }
         }
+    }
+
+    // How the candidates above were made, in the order of PageCandidates.
+    std::string LookupOrder() const {
+        const char* local =
+            "names are taken from the folder the game runs in, then from the descriptor's "
+            "folder, then by their last part from the descriptor's folder";
+        const char* game =
+            "game paths are opened through the engine, in the font's folder by their name, "
+            "then by their last part";
+        if (!pages_.game) return local;
+        if (!pages_.local) return game;
+        return std::string(local) + "; then " + game;
     }
 
     // The plug-in takes a page from the first of its candidates that decodes: when a later
@@ -339,11 +350,13 @@ class FontInspector {
     void NoteShadowedPage(int line, uint8_t source, const std::vector<FileName>& candidates) {
         if (source >= candidates.size()) return;
         const FileName& used = candidates[source];
+        const std::string usedFile = files_.LocalPath(used);
         for (const FileName& other : candidates) {
             if (other == used) continue;
+            const std::string otherFile = files_.LocalPath(other);
             std::error_code error;
-            if (!fs::is_regular_file(other.path, error)) continue;
-            if (fs::equivalent(used.path, other.path, error)) continue;
+            if (otherFile.empty() || !fs::is_regular_file(otherFile, error)) continue;
+            if (fs::equivalent(usedFile, otherFile, error)) continue;
             findings_.Add(Severity::kNote, "page-shadowed", line,
                           "both " + used.path + " and " + other.path +
                               " exist; the plug-in takes " + used.path +
@@ -581,7 +594,8 @@ class FontInspector {
 
     const LoadedFont& font_;
     const FontDescriptor& descriptor_;
-    const std::string& descriptorPath_;
+    const PageLookup& pages_;
+    const GameFileMap& files_;
     const DescriptorLines& lines_;
     Findings& findings_;
     std::vector<PageStats> stats_;
@@ -594,9 +608,9 @@ class FontInspector {
 
 }  // namespace
 
-void InspectFont(const LoadedFont& font, const std::string& descriptorPath,
+void InspectFont(const LoadedFont& font, const PageLookup& pages, const GameFileMap& files,
                  const DescriptorLines& lines, Findings& findings) {
-    FontInspector(font, descriptorPath, lines, findings).Run();
+    FontInspector(font, pages, files, lines, findings).Run();
 }
 
 std::string DescribeFont(const LoadedFont& font, const DescriptorLines& lines) {

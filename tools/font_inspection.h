@@ -5,12 +5,15 @@
 #include <string>
 
 #include "font/loaded_font.h"
+#include "font/page_paths.h"
 #include "tools/descriptor_lines.h"
 #include "tools/findings.h"
+#include "tools/game_folders.h"
 
-// `descriptorPath` is the name the font was loaded by (the plug-in's base path is empty);
-// `lines` says which line filled which table entry.
-void InspectFont(const LoadedFont& font, const std::string& descriptorPath,
+// `pages` is where the font's pages were looked for when it was loaded (the plug-in's base path
+// is empty), and `files` the local file behind each of those names; `lines` says which line
+// filled which table entry.
+void InspectFont(const LoadedFont& font, const PageLookup& pages, const GameFileMap& files,
                  const DescriptorLines& lines, Findings& findings);
 
 // One line about what the plug-in holds: glyphs and kerning pairs given by lines, lineHeight,

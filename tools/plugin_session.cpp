@@ -37,24 +37,6 @@ std::string PluginPathOption(const CommandLine& line) {
     return built;
 }
 
-const char kGameFoldersHelp[] =
-    "  --data DIR             the folder that stands for the game's package: the plug-in opens\n"
-    "                         $DATA$/NAME through the engine, and the engine finds NAME in DIR\n"
-    "                         ignoring letter case\n"
-    "  --install DIR          the game's folder: $INSTALLDIR$/NAME is DIR/NAME, and a plain\n"
-    "                         FONT not found here is looked for there\n";
-
-GameFolders GameFoldersOption(const CommandLine& line) {
-    GameFolders folders{line.Value("--data"), line.Value("--install")};
-    std::error_code error;
-    for (const std::string* folder : {&folders.data, &folders.install}) {
-        if (!folder->empty() && !std::filesystem::is_directory(*folder, error)) {
-            throw ToolError(*folder + " is no folder");
-        }
-    }
-    return folders;
-}
-
 PluginSession::PluginSession(const std::string& pluginPath, bool underDebugger,
                              const GameFolders& folders) {
     auto engine = std::make_unique<ConsoleEngine>();

@@ -8,23 +8,12 @@
 
 #include "host/engine_session.h"
 #include "tools/command_line.h"
+#include "tools/game_folders.h"
 
 // The library --plugin names, else the plug-in built with this command: beside the executable
 // when installed together, in Linux/lib64/ beside it as the release package lays them out, else
 // where the build put it. Throws ToolError when none is known.
 std::string PluginPathOption(const CommandLine& line);
-
-// Where the stand-in engine's OpenFileStream finds game paths: --data DIR stands for the game's
-// package ($DATA$/...), --install DIR for the game's folder ($INSTALLDIR$/..., also the last
-// resort for a plain name). Empty when not given. Throws ToolError when one is no folder.
-struct GameFolders {
-    std::string data;
-    std::string install;
-};
-GameFolders GameFoldersOption(const CommandLine& line);
-
-// The help lines of --data and --install, for a command's help text.
-extern const char kGameFoldersHelp[];
 
 class PluginSession {
   public:

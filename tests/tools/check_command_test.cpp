@@ -342,3 +342,42 @@ TEST(Check, CorpusFontsDrawAsMeantSaveTwo) {
 }
 
 }  // namespace
+
+// With --data and --install, check finds fonts and pages where an engine of 3.6.1 or newer
+// would open them for the plug-in; without, a game path is no file it can read.
+TEST(Check, GamePathsAreLookedUpInTheGameFolders) {
+    namespace fs = std::filesystem;
+    testing_support::ScratchDir scratch;
+    WriteFont({}, PageFile::kOutline);
+    fs::create_directories("package");
+    fs::rename("fonts", "package/Fonts");
+
+    const tools_testing::ToolRun packed =
+        RunTool({"check", "$DATA$/fonts/t.fnt", "--data", "package"});
+    EXPECT_EQ(packed.status, 0) << packed.out << packed.err;
+    EXPECT_EQ(packed.out.find("$DATA$/fonts/t.fnt: read from package/Fonts/t.fnt\n"), 0u)
+        << packed.out;
+    EXPECT_NE(packed.out.find("draws as meant"), std::string::npos) << packed.out;
+
+    const tools_testing::ToolRun noFolders = RunTool({"check", "$DATA$/fonts/t.fnt"});
+    EXPECT_EQ(noFolders.status, 2);
+    EXPECT_NE(noFolders.err.find("give --data DIR or --install DIR"), std::string::npos)
+        << noFolders.err;
+
+    fs::remove("package/Fonts/t_0.png");
+    const tools_testing::ToolRun missing =
+        RunTool({"check", "$DATA$/fonts/t.fnt", "--data", "package", "--json"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("the plug-in looked for $DATA$/fonts/t_0.png (game paths are "
+                               "opened through the engine"),
+              std::string::npos)
+        << missing.out;
+
+    // A plain name not found here is read from the game's folder, its page too.
+    fs::create_directories("game");
+    fs::rename("package/Fonts", "game/fonts");
+    testing_support::WritePng("game/fonts/t_0.png", OutlinePage(1, 0));
+    const tools_testing::ToolRun beside = RunTool({"check", "fonts/t.fnt", "--install", "game"});
+    EXPECT_EQ(beside.status, 0) << beside.out << beside.err;
+    EXPECT_EQ(beside.out.find("fonts/t.fnt: read from game/fonts/t.fnt\n"), 0u) << beside.out;
+}
