@@ -102,8 +102,9 @@ PageImage EngineFontFiles::ReadPage(const FileName& name) {
     if (length < 0 || static_cast<uint64_t>(length) > kPageFileMaxBytes) return none;
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     bool broken = false;
-    const size_t got = ReadUpTo(*stream, bytes.data(), bytes.size(), &broken);
-    if (broken || got < bytes.size() || !AtEnd(*stream, &broken) || broken) return none;
+    const bool whole = ReadUpTo(*stream, bytes.data(), bytes.size(), &broken) == bytes.size() &&
+                       AtEnd(*stream, &broken);
+    if (!whole || broken) return none;
     stream.reset();  // disposed of before the decoding: only the bytes are needed now
     return DecodePageBytes(bytes.data(), bytes.size());
 }
