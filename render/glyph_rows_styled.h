@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "render/coverage.h"
 #include "render/glyph_rows.h"
@@ -61,59 +62,190 @@ void DrawSpanStyledPlain(const GlyphSpan& span, unsigned char* const* rows, uint
 
 #if defined(LETTERWICK_AVX2) && !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
 
-// What every block of a span shares, made once per span.
-struct StyledConstants {
-    __m256i colour;    // the text colour's pixel in every lane
-    __m256i colour16;  // its four bytes widened to 16 bits, for two pixels a 128-bit lane
+// The vector operations the blocks are written in, for blocks of 8 pixels (a 256-bit vector)
+// and of 4 (a 128-bit one, for rows of 4 to 7 pixels and the last pixels of a row). Each
+// 128-bit lane works alone, so the two compute alike pixel for pixel.
+struct Wide {
+    using V = __m256i;
+    static constexpr int64_t kPixels = 8;
+    LW_AVX2 static V Zero() { return _mm256_setzero_si256(); }
+    LW_AVX2 static V Set32(uint32_t value) {
+        return _mm256_set1_epi32(static_cast<int32_t>(value));
+    }
+    LW_AVX2 static V Set16(int16_t value) { return _mm256_set1_epi16(value); }
+    // A 16-byte pattern in both lanes.
+    LW_AVX2 static V Lanes(__m128i pattern) { return _mm256_broadcastsi128_si256(pattern); }
+    LW_AVX2 static V Load(const unsigned char* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    LW_AVX2 static void Store(unsigned char* at, V v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+    }
+    // The coverage bytes of a one-channel page, one a 32-bit lane.
+    LW_AVX2 static V WidenBytes(const unsigned char* at) {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+    }
+    // The pixels of a two-channel page, the first half of them in each lane.
+    LW_AVX2 static V LoadPairs(const unsigned char* at) {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    }
+    // The pattern with `add` added to its second lane's bytes: LoadPairs' second lane finds
+    // its pixels 8 bytes on.
+    LW_AVX2 static V SecondLanePlus(V pattern, __m128i add) {
+        return _mm256_add_epi8(pattern, _mm256_inserti128_si256(_mm256_setzero_si256(), add, 1));
+    }
+    LW_AVX2 static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+    LW_AVX2 static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+    LW_AVX2 static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    LW_AVX2 static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    template <int N>
+    LW_AVX2 static V Left32(V a) {
+        return _mm256_slli_epi32(a, N);
+    }
+    template <int N>
+    LW_AVX2 static V Right32(V a) {
+        return _mm256_srli_epi32(a, N);
+    }
+    template <int N>
+    LW_AVX2 static V Left16(V a) {
+        return _mm256_slli_epi16(a, N);
+    }
+    template <int N>
+    LW_AVX2 static V Right16(V a) {
+        return _mm256_srli_epi16(a, N);
+    }
+    LW_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    LW_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    LW_AVX2 static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+    // Bytes of b where mask's are set, else of a.
+    LW_AVX2 static V Select(V a, V b, V mask) { return _mm256_blendv_epi8(a, b, mask); }
+    LW_AVX2 static V Low8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+    LW_AVX2 static V High8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+    LW_AVX2 static V Pack16(V a, V b) { return _mm256_packus_epi16(a, b); }
+    LW_AVX2 static V Shuffle(V a, V pattern) { return _mm256_shuffle_epi8(a, pattern); }
+    LW_AVX2 static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    LW_AVX2 static V MulHigh16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+    LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    LW_AVX2 static V Max8(V a, V b) { return _mm256_max_epu8(a, b); }
 };
 
-LW_AVX2 inline StyledConstants MakeStyledConstants(uint32_t colour) {
-    const __m256i colours = _mm256_set1_epi32(static_cast<int32_t>(colour));
-    return StyledConstants{colours, _mm256_unpacklo_epi8(colours, _mm256_setzero_si256())};
+struct Narrow {
+    using V = __m128i;
+    static constexpr int64_t kPixels = 4;
+    LW_AVX2 static V Zero() { return _mm_setzero_si128(); }
+    LW_AVX2 static V Set32(uint32_t value) { return _mm_set1_epi32(static_cast<int32_t>(value)); }
+    LW_AVX2 static V Set16(int16_t value) { return _mm_set1_epi16(value); }
+    LW_AVX2 static V Lanes(__m128i pattern) { return pattern; }
+    LW_AVX2 static V Load(const unsigned char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    }
+    LW_AVX2 static void Store(unsigned char* at, V v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    }
+    LW_AVX2 static V WidenBytes(const unsigned char* at) {
+        int32_t four;
+        std::memcpy(&four, at, sizeof four);
+        return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(four));
+    }
+    LW_AVX2 static V LoadPairs(const unsigned char* at) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    }
+    LW_AVX2 static V SecondLanePlus(V pattern, __m128i) { return pattern; }  // one lane only
+    LW_AVX2 static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    LW_AVX2 static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+    LW_AVX2 static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    LW_AVX2 static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    template <int N>
+    LW_AVX2 static V Left32(V a) {
+        return _mm_slli_epi32(a, N);
+    }
+    template <int N>
+    LW_AVX2 static V Right32(V a) {
+        return _mm_srli_epi32(a, N);
+    }
+    template <int N>
+    LW_AVX2 static V Left16(V a) {
+        return _mm_slli_epi16(a, N);
+    }
+    template <int N>
+    LW_AVX2 static V Right16(V a) {
+        return _mm_srli_epi16(a, N);
+    }
+    LW_AVX2 static V And(V a, V b) { return _mm_and_si128(a, b); }
+    LW_AVX2 static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    LW_AVX2 static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+    LW_AVX2 static V Select(V a, V b, V mask) { return _mm_blendv_epi8(a, b, mask); }
+    LW_AVX2 static V Low8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+    LW_AVX2 static V High8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+    LW_AVX2 static V Pack16(V a, V b) { return _mm_packus_epi16(a, b); }
+    LW_AVX2 static V Shuffle(V a, V pattern) { return _mm_shuffle_epi8(a, pattern); }
+    LW_AVX2 static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    LW_AVX2 static V MulHigh16(V a, V b) { return _mm_mulhi_epi16(a, b); }
+    LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    LW_AVX2 static V Max8(V a, V b) { return _mm_max_epu8(a, b); }
+};
+
+// A 16-byte shuffle pattern from its bytes.
+LW_AVX2 inline __m128i Pattern(int8_t b0, int8_t b1, int8_t b2, int8_t b3, int8_t b4, int8_t b5,
+                               int8_t b6, int8_t b7, int8_t b8, int8_t b9, int8_t b10, int8_t b11,
+                               int8_t b12, int8_t b13, int8_t b14, int8_t b15) {
+    return _mm_setr_epi8(b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15);
 }
 
-// Eight page pixels: their coverages, one a 32-bit lane, and (with page colours) their own
-// colours as pixels (blue, green, red in the destination's byte order) with alpha 0xFF.
-template <int Channels, bool PageColours>
-LW_AVX2 inline __m256i ReadPage(const unsigned char* source, __m256i* pageColours) {
+// What every block of a span shares, made once per span.
+template <typename Ops>
+struct StyledConstants {
+    typename Ops::V colour;    // the text colour's pixel in every lane
+    typename Ops::V colour16;  // its four bytes widened to 16 bits, for two pixels a lane
+};
+
+template <typename Ops>
+LW_AVX2 inline StyledConstants<Ops> MakeStyledConstants(uint32_t colour) {
+    const typename Ops::V colours = Ops::Set32(colour);
+    return StyledConstants<Ops>{colours, Ops::Low8(colours, Ops::Zero())};
+}
+
+// A block of page pixels: their coverages, one a 32-bit lane, and (with page colours) their
+// own colours as pixels (blue, green, red in the destination's byte order) with alpha 0xFF.
+template <typename Ops, int Channels, bool PageColours>
+LW_AVX2 inline typename Ops::V ReadPage(const unsigned char* source, typename Ops::V* pageColours) {
+    using V = typename Ops::V;
+    const V opaque = Ops::Set32(0xFF000000u);
     if constexpr (Channels == 1) {
-        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
+        return Ops::WidenBytes(source);
     } else if constexpr (Channels == 2) {
-        // Grey then alpha: the 128-bit half of pixels 0-3 takes bytes 0-7, the other 8-15.
-        const __m256i both =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+        // Grey then alpha: each lane takes its own pixels' pairs.
+        const V pairs = Ops::LoadPairs(source);
         if constexpr (PageColours) {
-            const __m256i greys =
-                _mm256_setr_epi8(0, 0, 0, -1, 2, 2, 2, -1, 4, 4, 4, -1, 6, 6, 6, -1,  //
-                                 8, 8, 8, -1, 10, 10, 10, -1, 12, 12, 12, -1, 14, 14, 14, -1);
-            *pageColours = _mm256_or_si256(_mm256_shuffle_epi8(both, greys),
-                                           _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+            const V greys = Ops::SecondLanePlus(
+                Ops::Lanes(Pattern(0, 0, 0, -1, 2, 2, 2, -1, 4, 4, 4, -1, 6, 6, 6, -1)),
+                Pattern(8, 8, 8, 0, 8, 8, 8, 0, 8, 8, 8, 0, 8, 8, 8, 0));
+            *pageColours = Ops::Or(Ops::Shuffle(pairs, greys), opaque);
         }
-        const __m256i alphas =
-            _mm256_setr_epi8(1, -1, -1, -1, 3, -1, -1, -1, 5, -1, -1, -1, 7, -1, -1, -1,  //
-                             9, -1, -1, -1, 11, -1, -1, -1, 13, -1, -1, -1, 15, -1, -1, -1);
-        return _mm256_shuffle_epi8(both, alphas);
+        const V alphas = Ops::SecondLanePlus(
+            Ops::Lanes(Pattern(1, -1, -1, -1, 3, -1, -1, -1, 5, -1, -1, -1, 7, -1, -1, -1)),
+            Pattern(8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0));
+        return Ops::Shuffle(pairs, alphas);
     } else {
         static_assert(Channels == 4, "three-channel pages take the plain loop");
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+        const V pixels = Ops::Load(source);
         if constexpr (PageColours) {
             // Red, green, blue, alpha on the page; blue, green, red in a pixel.
-            const __m256i swap =
-                _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1,  //
-                                 2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
-            *pageColours = _mm256_or_si256(_mm256_shuffle_epi8(pixels, swap),
-                                           _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+            const V swap =
+                Ops::Lanes(Pattern(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1));
+            *pageColours = Ops::Or(Ops::Shuffle(pixels, swap), opaque);
         }
-        return _mm256_srli_epi32(pixels, 24);
+        return Ops::template Right32<24>(pixels);
     }
 }
 
 // (page · colour + 127) / 255 for each 16-bit byte; x / 255 is (x · 0x8081) >> 23 for every
 // x below 65536.
-LW_AVX2 inline __m256i Tint16(__m256i page16, __m256i colour16) {
-    const __m256i rounded =
-        _mm256_add_epi16(_mm256_mullo_epi16(page16, colour16), _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(rounded, _mm256_set1_epi16(-32639)), 7);
+template <typename Ops>
+LW_AVX2 inline typename Ops::V Tint16(typename Ops::V page16, typename Ops::V colour16) {
+    const typename Ops::V rounded = Ops::Add16(Ops::MulLow16(page16, colour16), Ops::Set16(127));
+    return Ops::template Right16<7>(
+        Ops::MulHighUnsigned16(rounded, Ops::Set16(static_cast<int16_t>(-32639))));
 }
 
 // (ink · k + destination · (256 − k)) >> 8 for each 16-bit byte, k = c + 1, given
@@ -121,70 +253,77 @@ LW_AVX2 inline __m256i Tint16(__m256i page16, __m256i colour16) {
 // half of the signed product (2 · (destination − ink)) · (j · 128) is exactly that floor: j
 // from 0 to 255 keeps both factors within 16 bits. Coverage 0 (j = 255) does not come out as
 // the destination; the caller keeps those pixels.
-LW_AVX2 inline __m256i Mix16(__m256i ink16, __m256i destination16, __m256i j128) {
-    const __m256i twice = _mm256_slli_epi16(_mm256_sub_epi16(destination16, ink16), 1);
-    return _mm256_add_epi16(ink16, _mm256_mulhi_epi16(twice, j128));
+template <typename Ops>
+LW_AVX2 inline typename Ops::V Mix16(typename Ops::V ink16, typename Ops::V destination16,
+                                     typename Ops::V j128) {
+    const typename Ops::V twice = Ops::template Left16<1>(Ops::Sub16(destination16, ink16));
+    return Ops::Add16(ink16, Ops::MulHigh16(twice, j128));
 }
 
-// Eight destination pixels drawn: what the plain loop would leave in them. OpaqueInk: the
-// ink's alpha is 0xFF, so that coverage 255, which mixes to the ink's red, green and blue with
-// alpha max(destination, 255), needs no case of its own.
-template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
-LW_AVX2 inline __m256i StyledBlock(const unsigned char* source, const unsigned char* destination,
-                                   const StyledConstants& constants) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i page = zero;
-    const __m256i c = ReadPage<Channels, PageColours>(source, &page);
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination));
-    const __m256i uncovered = _mm256_cmpeq_epi32(c, zero);
+// A block of destination pixels drawn: what the plain loop would leave in them. OpaqueInk:
+// the ink's alpha is 0xFF, so that coverage 255, which mixes to the ink's red, green and blue
+// with alpha max(destination, 255), needs no case of its own.
+template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
+LW_AVX2 inline typename Ops::V StyledBlock(const unsigned char* source,
+                                           const unsigned char* destination,
+                                           const StyledConstants<Ops>& constants) {
+    using V = typename Ops::V;
+    const V zero = Ops::Zero();
+    V page = zero;
+    const V c = ReadPage<Ops, Channels, PageColours>(source, &page);
+    const V pixels = Ops::Load(destination);
+    const V uncovered = Ops::Equal32(c, zero);
 
-    // The ink, in 16-bit bytes for pixels 0, 1, 4, 5 (low) and 2, 3, 6, 7 (high).
-    __m256i inkLow = constants.colour16, inkHigh = constants.colour16;
-    __m256i ink = constants.colour;
+    // The ink, in 16-bit bytes for the first two pixels of each lane (low) and the other two
+    // (high).
+    V inkLow = constants.colour16, inkHigh = constants.colour16;
+    V ink = constants.colour;
     if constexpr (PageColours) {
-        inkLow = Tint16(_mm256_unpacklo_epi8(page, zero), constants.colour16);
-        inkHigh = Tint16(_mm256_unpackhi_epi8(page, zero), constants.colour16);
-        ink = _mm256_packus_epi16(inkLow, inkHigh);
+        inkLow = Tint16<Ops>(Ops::Low8(page, zero), constants.colour16);
+        inkHigh = Tint16<Ops>(Ops::High8(page, zero), constants.colour16);
+        ink = Ops::Pack16(inkLow, inkHigh);
     }
     if constexpr (!Smooth) {
-        return _mm256_blendv_epi8(ink, pixels, uncovered);
+        return Ops::Select(ink, pixels, uncovered);
     } else {
         // Over the transparent colour the ink is written with alpha c: mixed with itself at
         // alpha 0 in place of the destination, it comes out as that.
-        const __m256i transparent = _mm256_cmpeq_epi32(
-            _mm256_and_si256(pixels, _mm256_set1_epi32(0xFFFFFF)),
-            _mm256_set1_epi32(static_cast<int32_t>(pixel_blend::kTransparentRgb)));
-        const __m256i under = _mm256_blendv_epi8(
-            pixels, _mm256_and_si256(ink, _mm256_set1_epi32(0xFFFFFF)), transparent);
+        const V transparent = Ops::Equal32(Ops::And(pixels, Ops::Set32(0xFFFFFF)),
+                                           Ops::Set32(pixel_blend::kTransparentRgb));
+        const V under = Ops::Select(pixels, Ops::And(ink, Ops::Set32(0xFFFFFF)), transparent);
         // j · 128 into each 16-bit byte of its pixel, for the low and the high pixels.
-        const __m256i j = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), c), 7);
-        const __m256i spreadLow = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                                   0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-        const __m256i spreadHigh =
-            _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
-                             8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-        const __m256i mixedLow =
-            Mix16(inkLow, _mm256_unpacklo_epi8(under, zero), _mm256_shuffle_epi8(j, spreadLow));
-        const __m256i mixedHigh =
-            Mix16(inkHigh, _mm256_unpackhi_epi8(under, zero), _mm256_shuffle_epi8(j, spreadHigh));
+        const V j = Ops::template Left32<7>(Ops::Sub32(Ops::Set32(255), c));
+        const V spreadLow = Ops::Lanes(Pattern(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+        const V spreadHigh =
+            Ops::Lanes(Pattern(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+        const V mixedLow = Mix16<Ops>(inkLow, Ops::Low8(under, zero), Ops::Shuffle(j, spreadLow));
+        const V mixedHigh =
+            Mix16<Ops>(inkHigh, Ops::High8(under, zero), Ops::Shuffle(j, spreadHigh));
         // Alpha: the larger of the destination's and c.
-        const __m256i alpha = _mm256_max_epu8(under, _mm256_slli_epi32(c, 24));
-        __m256i drawn = _mm256_blendv_epi8(_mm256_packus_epi16(mixedLow, mixedHigh), alpha,
-                                           _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u)));
+        const V alpha = Ops::Max8(under, Ops::template Left32<24>(c));
+        V drawn = Ops::Select(Ops::Pack16(mixedLow, mixedHigh), alpha, Ops::Set32(0xFF000000u));
         if constexpr (!OpaqueInk) {
-            drawn = _mm256_blendv_epi8(drawn, ink, _mm256_cmpeq_epi32(c, _mm256_set1_epi32(255)));
+            drawn = Ops::Select(drawn, ink, Ops::Equal32(c, Ops::Set32(255)));
         }
-        return _mm256_blendv_epi8(drawn, pixels, uncovered);
+        return Ops::Select(drawn, pixels, uncovered);
     }
 }
 
-template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
-LW_AVX2 void DrawSpanStyledAvx2(const GlyphSpan& glyph, unsigned char* const* rows,
+// How a row of a span ends after its blocks of 8: exactly (None), with one more block of 8
+// that ends at the row's end and overlaps the blocks before it (Wide), or, in rows of 4 to 7
+// pixels, with no block of 8 at all: a block of 4 at each end (Short). A block of 4 costs as
+// many instructions as one of 8, so rows of 8 or more take none.
+enum class Tail { None, Wide, Short };
+
+template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk, Tail Last>
+LW_AVX2 void DrawRowsStyledAvx2(const GlyphSpan& glyph, unsigned char* const* rows,
                                 uint32_t colour) {
-    constexpr int64_t kBlock = 8;
-    const StyledConstants constants = MakeStyledConstants(colour);
-    const GlyphSpan span = glyph;
-    const int64_t last = span.columns - kBlock;
+    const GlyphSpan span = glyph;  // kept in registers: the stores might be the span's bytes
+    using Tails = std::conditional_t<Last == Tail::Wide, Wide, Narrow>;
+    const StyledConstants<Wide> wide = MakeStyledConstants<Wide>(colour);
+    const StyledConstants<Tails> tails = MakeStyledConstants<Tails>(colour);
+    const int64_t columns = span.columns;
+    const int64_t tailColumn = columns - Tails::kPixels;
     const unsigned char* source = span.source;
     const int64_t offset = span.firstColumn * 4;
     for (int64_t i = 0; i < span.rows; ++i) {
@@ -195,18 +334,43 @@ LW_AVX2 void DrawSpanStyledAvx2(const GlyphSpan& glyph, unsigned char* const* ro
         if (i + 1 < span.rows) {
             const unsigned char* next = rows[span.firstRow + i + 1] + offset;
             _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(next + span.columns * 4 - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + columns * 4 - 1), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(source + span.sourceStride), _MM_HINT_T0);
         }
-        const __m256i tail = StyledBlock<Channels, Smooth, PageColours, OpaqueInk>(
-            source + last * Channels, destination + last * 4, constants);
-        for (int64_t column = 0; column < last; column += kBlock) {
-            StoreAvx2(destination + column * 4,
-                      StyledBlock<Channels, Smooth, PageColours, OpaqueInk>(
-                          source + column * Channels, destination + column * 4, constants));
+        // The last block is computed before any block it overlaps is stored.
+        typename Tails::V last{};
+        if constexpr (Last != Tail::None) {
+            last = StyledBlock<Tails, Channels, Smooth, PageColours, OpaqueInk>(
+                source + tailColumn * Channels, destination + tailColumn * 4, tails);
         }
-        StoreAvx2(destination + last * 4, tail);
+        if constexpr (Last == Tail::Short) {
+            Tails::Store(destination, StyledBlock<Tails, Channels, Smooth, PageColours, OpaqueInk>(
+                                          source, destination, tails));
+        } else {
+            for (int64_t column = 0; column + 8 <= columns; column += 8) {
+                Wide::Store(destination + column * 4,
+                            StyledBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
+                                source + column * Channels, destination + column * 4, wide));
+            }
+        }
+        if constexpr (Last != Tail::None) Tails::Store(destination + tailColumn * 4, last);
         source += span.sourceStride;
+    }
+}
+
+// Rows of at least 4 pixels: blocks of 8 from the row's start and one last block.
+template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
+void DrawSpanStyledAvx2(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
+    const int64_t left = span.columns % 8;  // pixels after the blocks of 8
+    if (span.columns < 8) {
+        DrawRowsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk, Tail::Short>(span, rows,
+                                                                                  colour);
+    } else if (left == 0) {
+        DrawRowsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk, Tail::None>(span, rows,
+                                                                                 colour);
+    } else {
+        DrawRowsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk, Tail::Wide>(span, rows,
+                                                                                 colour);
     }
 }
 
@@ -223,7 +387,7 @@ void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t 
     } else {
 #if defined(LETTERWICK_AVX2) && !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
         if constexpr (Avx2 && Channels != 3) {
-            if (span.columns >= 8) {
+            if (span.columns >= 4) {
                 // The ink's alpha is the text colour's, whatever the page.
                 if (!Smooth || colour >> 24 == 0xFF) {
                     DrawSpanStyledAvx2<Channels, Smooth, PageColours, true>(span, rows, colour);

@@ -101,10 +101,15 @@ class TranslucentEngine : public host::StandInEngine {
     }
 };
 
+// Rectangle widths: whole blocks of 8, blocks with a last one of 4 or of 8 overlapping them,
+// two blocks of 4, one of 4, and the one-pixel loop below 4; and where each starts on the page.
+const int kWidths[] = {256, 8, 9, 12, 13, 15, 16, 20, 7, 5, 4, 3, 1};
+const int kLefts[] = {0, 3, 17, 30, 45, 60, 80, 100, 130, 140, 150, 160, 170};
+
 // Every channel count with every choice, against the rule pixel by pixel: random page bytes
 // with every coverage in the first row, over random backgrounds with the transparent colour
-// among them, with an opaque and a half transparent ink. Rectangles of 256, 13 and 5 columns
-// go through whole vector blocks, a block with an overlapping last one, and the one-pixel loop.
+// among them, with an opaque and a half transparent ink, for rectangles of every width the
+// drawing treats apart.
 TEST_F(Smoothing, EveryPixelFollowsTheRule) {
     std::mt19937 random(12);
     for (int run = 0; run < 8; ++run) {
@@ -118,16 +123,19 @@ TEST_F(Smoothing, EveryPixelFollowsTheRule) {
         Page page(256, 4, channels);
         for (uint8_t& byte : page.pixels) byte = uint8_t(random());
         for (int x = 0; x < 256 && channels != 3; ++x) page.at(x, 0)[channels - 1] = uint8_t(x);
-        IAGSFontRenderer* renderer =
-            Load(page, CharLine('A', 0, 0, 256, 4) + CharLine('B', 100, 0, 13, 4) +
-                           CharLine('C', 250, 0, 5, 4));
+        std::string chars;
+        for (size_t i = 0; i < std::size(kWidths); ++i) {
+            chars += CharLine('A' + int(i), kLefts[i], 0, kWidths[i], 4);
+        }
+        IAGSFontRenderer* renderer = Load(page, chars);
         ASSERT_NE(renderer, nullptr);
         for (int choice = 0; choice < 4; ++choice) {
             const bool smooth = choice & 1, pageColours = choice & 2;
             Choose(smooth, pageColours);
-            for (const char* text : {"A", "B", "C"}) {
-                const int left = text[0] == 'A' ? 0 : text[0] == 'B' ? 100 : 250;
-                const int width = text[0] == 'A' ? 256 : text[0] == 'B' ? 13 : 5;
+            for (size_t i = 0; i < std::size(kWidths); ++i) {
+                const char text[] = {char('A' + i), 0};
+                const int left = kLefts[i];
+                const int width = kWidths[i];
                 host::Bitmap bitmap(width, 4, 32);
                 std::vector<uint32_t> before;
                 for (int y = 0; y < 4; ++y) {
