@@ -15,7 +15,10 @@
 //                       the game's package (no Compiled/ then), read through the engine's
 //                       streams
 //              bit 7    every stream breaks in the way byte 3 bits 2-5 choose
-//   byte 1-3   width, height and channels of a written PNG (channels: byte 3 bits 0-1)
+//   byte 1-3   width, height and channels of a written PNG (width and height: bits 0-5,
+//              channels: byte 3 bits 0-1)
+//   byte 1     bit 6-7  smoothing, page colours for the font number
+//   byte 2     bit 7    ANSI text for the font number
 //   byte 4-7   font number
 //   byte 8-15  x and y
 //   byte 16-17 bitmap width and height
@@ -54,6 +57,9 @@ struct Setup {
     bool throughPackage;
     bool brokenStreams;
     host::StreamFault streamFault;
+    bool smooth;
+    bool pageColours;
+    bool ansi;
     int pageWidth;
     int pageHeight;
     int pageChannels;
@@ -75,8 +81,13 @@ Setup ReadSetup(fuzz::ByteReader* input) {
     setup.throughScript = (flags & 32) != 0;
     setup.throughPackage = (flags & 64) != 0;
     setup.brokenStreams = (flags & 128) != 0;
-    setup.pageWidth = 1 + input->Byte() % 64;
-    setup.pageHeight = 1 + input->Byte() % 64;
+    const uint8_t width = input->Byte();
+    const uint8_t height = input->Byte();
+    setup.pageWidth = 1 + width % 64;
+    setup.pageHeight = 1 + height % 64;
+    setup.smooth = (width & 64) != 0;
+    setup.pageColours = (width & 128) != 0;
+    setup.ansi = (height & 128) != 0;
     const uint8_t channels = input->Byte();
     setup.pageChannels = 1 + channels % 4;
     constexpr int kFaults = static_cast<int>(host::StreamFault::kTrickle) + 1;
@@ -156,10 +167,18 @@ uint32_t ExpectedPixel(host::StandInEngine& engine, int depth, int32_t colour, i
     return LowBytes(static_cast<uint32_t>(pixel), bytes);
 }
 
+// Whether the plug-in must take the text: any text as ANSI, well-formed UTF-8 otherwise.
+bool Readable(const Setup& setup, const char* text, int32_t fontNumber) {
+    if (setup.ansi && fontNumber == setup.fontNumber) return true;
+    return utf8::is_valid(text, text + std::strlen(text));
+}
+
 void DrawEverywhere(Letterwick& renderer, host::StandInEngine& engine, const Setup& setup,
                     const char* text, int32_t fontNumber) {
-    const bool valid = utf8::is_valid(text, text + std::strlen(text));
+    const bool valid = Readable(setup, text, fontNumber);
     const bool loaded = renderer.FindFont(fontNumber) != nullptr;
+    // Smoothing and page colours mix colours at 32 bits: any colour may come out there.
+    const bool mixed = fontNumber == setup.fontNumber && (setup.smooth || setup.pageColours);
     for (int depth : kDepths) {
         host::Bitmap bitmap(setup.bitmapWidth, setup.bitmapHeight, depth);
         bitmap.Fill(kBackground);
@@ -170,6 +189,7 @@ void DrawEverywhere(Letterwick& renderer, host::StandInEngine& engine, const Set
                     "a surface not released exactly once");
         fuzz::Check(engine.calls.size() == (valid ? 5u : 0u), "host calls for the text's kind");
         const bool drawingAllowed = valid && loaded && depth != 12;
+        if (mixed && depth == 32 && drawingAllowed) continue;
         const uint32_t colour = ExpectedPixel(engine, depth, setup.colour, bitmap.pixelBytes());
         fuzz::Check(OnlyBackgroundOr(bitmap, drawingAllowed, colour),
                     drawingAllowed ? "drew a pixel in another colour"
@@ -177,8 +197,8 @@ void DrawEverywhere(Letterwick& renderer, host::StandInEngine& engine, const Set
     }
 }
 
-void Measure(Letterwick& renderer, const char* text, int32_t fontNumber) {
-    const bool valid = utf8::is_valid(text, text + std::strlen(text));
+void Measure(Letterwick& renderer, const Setup& setup, const char* text, int32_t fontNumber) {
+    const bool valid = Readable(setup, text, fontNumber);
     const int width = renderer.GetTextWidth(text, fontNumber);
     if (!valid || renderer.FindFont(fontNumber) == nullptr) {
         fuzz::Check(width == 0, "a width for an invalid text or a missing font");
@@ -276,6 +296,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The engine's record of each page it was asked for is its own memory, not the plug-in's.
     engine.recording = false;
+    // Set before the load, as a game may set them; they must survive it.
+    if (setup.throughScript) {
+        engine.CallScript("SetBMFontSmoothing", setup.fontNumber, setup.smooth);
+        engine.CallScript("SetBMFontPageColours", setup.fontNumber, setup.pageColours);
+        engine.CallScript("SetBMFontAnsiText", setup.fontNumber, setup.ansi);
+    } else {
+        TextOptions& options = ownRenderer.OptionsToChange(setup.fontNumber);
+        options.smooth = setup.smooth;
+        options.pageColours = setup.pageColours;
+        options.encoding = setup.ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
+    }
     const int64_t peak = fuzz::PeakHeapDuring(RunLoad, &load);
     engine.recording = true;
     fuzz::Check(engine.files.undisposed() == 0, "a stream kept after the load");
@@ -309,7 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<char[]> text(new char[length + 1]);
         std::memcpy(text.get(), texts.data() + start, length);
         text[length] = '\0';
-        Measure(*renderer, text.get(), setup.fontNumber);
+        Measure(*renderer, setup, text.get(), setup.fontNumber);
         DrawEverywhere(*renderer, engine, setup, text.get(), setup.fontNumber);
         // A number with no font: nothing to measure, nothing drawn, still no fault.
         DrawEverywhere(*renderer, engine, setup, text.get(), setup.fontNumber ^ 1);

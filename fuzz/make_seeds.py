@@ -181,6 +181,16 @@ def font_road():
               "short-length", "unknown-length", "overclaim", "trickle")
     for i, fault in enumerate(faults[1:], start=1):
         write("font_road", "packed-" + fault, road(flags=1 | 64 | 128, page_size=(16, 16, i << 2)))
+    # Smoothing and page colours (byte 1 bits 6, 7), ANSI text (byte 2 bit 7).
+    mixed_page = b"\x00\x01\x7f\xfe\xff\x40\xc0\x20\xe0\x10\xf0"
+    write("font_road", "options-smooth-grey", road(page_size=(16 | 64, 16, 0), page=mixed_page))
+    write("font_road", "options-smooth-page-colours-rgba",
+          road(page_size=(16 | 64 | 128, 16, 3), page=mixed_page))
+    write("font_road", "options-page-colours-grey-alpha",
+          road(page_size=(16 | 128, 16, 1), page=mixed_page))
+    write("font_road", "options-ansi-through-script",
+          road(flags=1 | 32, page_size=(16 | 64 | 128, 16 | 128, 2), page=mixed_page,
+               texts=(b"A\xe9V", b"\xc3\xa9", b"\x80\xff\xfe", b"\xed\xa0\x80")))
     write("font_road", "positions-min", road(x=-2**31, y=-2**31, font_number=-2**31))
     write("font_road", "positions-max", road(x=2**31 - 1, y=2**31 - 1, font_number=2**31 - 1))
     write("font_road", "bitmap-0x0", road(bitmap=(0, 0)))
