@@ -398,18 +398,24 @@ class FontInspector {
                                      "plug-in draws every such pixel in full colour, so glyphs "
                                      "come out as blobs that fill their rectangles");
         } else if (partial > 0) {
-            findings_.AddForFont(Severity::kNote, "anti-aliased",
-                                 "the glyphs have anti-aliased edges (" +
-                                     std::to_string((partial * 100 + covered - 1) / covered) +
-                                     "% of their drawn pixels are partly covered): the plug-in "
-                                     "draws each such pixel in full colour, so edges come out "
-                                     "solid and glyphs bolder than in the page");
+            findings_.AddForFont(
+                Severity::kNote, "anti-aliased",
+                "the glyphs have anti-aliased edges (" +
+                    std::to_string((partial * 100 + covered - 1) / covered) +
+                    "% of their drawn pixels are partly covered): unless told otherwise the "
+                    "plug-in draws each such pixel in full colour, so edges come out solid and "
+                    "glyphs bolder than in the page. In a 32-bit game, call "
+                    "SetBMFontSmoothing(fontNumber, true) to blend them, and with the font's "
+                    "automatic outline turn on the game's \"Anti-alias fonts\" setting too");
         }
         if (coloured * 20 > covered) {
-            findings_.AddForFont(Severity::kNote, "coloured-glyphs",
-                                 "the glyphs in the page images are coloured, but the plug-in "
-                                 "draws every glyph in the one colour of the text; only the "
-                                 "glyphs' shapes are used");
+            findings_.AddForFont(
+                Severity::kNote, "coloured-glyphs",
+                "the glyphs in the page images are coloured, but unless told otherwise the "
+                "plug-in draws every glyph in the one colour of the text, from the glyphs' "
+                "shapes alone. In a 32-bit game, call SetBMFontPageColours(fontNumber, true) "
+                "to draw the pages' colours, tinted by the text's colour (white shows them as "
+                "they are)");
         }
     }
 
@@ -544,8 +550,9 @@ class FontInspector {
                 Plural(static_cast<int64_t>(control.size()), "glyph has an id", "glyphs have ids") +
                     " from 128 to 159, which are control characters in Unicode. If "
                     "they stand for Windows-1252 characters (128 is the euro sign "
-                    "there), no text will reach them: the plug-in reads texts as "
-                    "UTF-8 and looks glyphs up by Unicode code point");
+                    "there), no UTF-8 text will reach them, since the plug-in looks glyphs "
+                    "up by Unicode code point; they draw for a game whose text format is "
+                    "ASCII/ANSI, with SetBMFontAnsiText(fontNumber, true)");
         }
         if (high.empty()) return;
         std::string examples;
@@ -556,13 +563,16 @@ class FontInspector {
         std::string message =
             Plural(static_cast<int64_t>(high.size()), "glyph has an id", "glyphs have ids") +
             " above 127 (" + examples +
-            "). The plug-in reads the game's texts as UTF-8 and looks glyphs up by Unicode code "
-            "point, so these draw only where the texts are UTF-8: set the game's text format "
-            "to UTF-8";
+            "). Unless told otherwise the plug-in reads the game's texts as UTF-8 and looks "
+            "glyphs up by Unicode code point, so the ids must be Unicode code points and the "
+            "game's text format UTF-8. A game that keeps the ASCII/ANSI text format calls "
+            "SetBMFontAnsiText(fontNumber, true) (on by itself with engines before 3.6): each "
+            "byte is then one character, and the ids must be the bytes of the game's code "
+            "page, as a font made with unicode=0 for that character set has them";
         if (descriptor_.unicode == 0 && !lines_.charset.empty()) {
             message += ". The font says unicode=0 charset=" + Shown(lines_.charset) +
                        ": if its ids are codes of that character set rather than Unicode, "
-                       "they will not match";
+                       "only ANSI text reaches them";
         }
         findings_.Add(Severity::kNote, "ids-above-127", CharLine(font_.glyphIndex.at(high[0])),
                       message);
@@ -588,7 +598,8 @@ class FontInspector {
                               " says the alpha channel holds the glyphs' outline" +
                               (descriptor_.alphaChnl == 2 ? " with the glyph" : "") +
                               ": the plug-in draws that shape, outline included, in the text's "
-                              "one colour");
+                              "one colour, unless SetBMFontPageColours(fontNumber, true) draws "
+                              "the pages' own colours (32-bit games)");
         }
     }
 

@@ -2,6 +2,7 @@
 // right weight; the clean font and the clean corpus fonts draw as meant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,7 +40,30 @@ const std::vector<std::string> kCleanLines = {
     "kerning first=65 second=66 amount=-1",
 };
 
-enum class PageFile { kOutline, kOpaqueRgba, kGarbage };
+// The outline page with soft edges: the frames' outer pixels half covered.
+testing_support::Page SoftOutlinePage() {
+    testing_support::Page page = OutlinePage(1, 0);
+    for (int left : {0, 10}) {
+        for (int x = left; x < left + 8; ++x) *page.at(x, 0) = 128;
+    }
+    return page;
+}
+
+// The outline page in red, green, blue and alpha, its frames orange.
+testing_support::Page ColouredOutlinePage() {
+    const testing_support::Page grey = OutlinePage(1, 0);
+    testing_support::Page page(grey.width, grey.height, 4);
+    for (int y = 0; y < grey.height; ++y) {
+        for (int x = 0; x < grey.width; ++x) {
+            const uint8_t alpha = grey.pixels[size_t(y * grey.width + x)];
+            const uint8_t orange[] = {0xFF, 0x80, 0x00, alpha};
+            std::copy(std::begin(orange), std::end(orange), page.at(x, y));
+        }
+    }
+    return page;
+}
+
+enum class PageFile { kOutline, kOpaqueRgba, kGarbage, kSoftOutline, kColouredOutline };
 
 struct FaultCase {
     const char* name;
@@ -195,7 +219,23 @@ const FaultCase kFaults[] = {
      PageFile::kOutline,
      "ids-above-127",
      8,
-     "note"},
+     "note",
+     "SetBMFontAnsiText(fontNumber, true)"},
+    // Which script call a font wants: smoothing for soft edges, page colours for colours.
+    {"AntiAliasedEdges",
+     {},
+     PageFile::kSoftOutline,
+     "anti-aliased",
+     0,
+     "note",
+     "SetBMFontSmoothing(fontNumber, true)"},
+    {"ColouredGlyphs",
+     {},
+     PageFile::kColouredOutline,
+     "coloured-glyphs",
+     0,
+     "note",
+     "SetBMFontPageColours(fontNumber, true)"},
     {"CarriageReturnInsideALine",
      {{7, "char id=66 x=10\ry=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
      PageFile::kOutline,
@@ -247,6 +287,12 @@ void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
             break;
         case PageFile::kGarbage:
             testing_support::WriteFile("fonts/t_0.png", "not a picture");
+            break;
+        case PageFile::kSoftOutline:
+            testing_support::WritePng("fonts/t_0.png", SoftOutlinePage());
+            break;
+        case PageFile::kColouredOutline:
+            testing_support::WritePng("fonts/t_0.png", ColouredOutlinePage());
             break;
     }
 }
