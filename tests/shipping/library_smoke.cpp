@@ -117,7 +117,7 @@ class SmokeEngine final : public IAGSEngine {
   public:
     void LW_HOSTCALL RegisterScriptFunction(const char* name, void* address) override {
         if (std::strcmp(name, "SetBMFont") == 0) setBMFont = address;
-        ++registrations;
+        registered += std::string(name) + ";";
     }
     unsigned char** LW_HOSTCALL GetRawBitmapSurface(BITMAP* bmp) override {
         ++surfacesHeld;
@@ -167,7 +167,7 @@ class SmokeEngine final : public IAGSEngine {
 
     Bitmap bitmap;
     void* setBMFont = nullptr;
-    int registrations = 0;
+    std::string registered;  // the names, each followed by ";"
     int surfacesHeld = 0;
     std::string console;
     int installedFont = -1;
@@ -212,7 +212,10 @@ int main(int argc, char** argv) {
     Expect(editorStartup(&editor) == 0, "AGS_EditorStartup returns 0");
     Expect(editor.registered != nullptr &&
                std::strcmp(editor.registered,
-                           "import void SetBMFont(String file, int fontNumber);\r\n") == 0,
+                           "import void SetBMFont(String file, int fontNumber);\r\n"
+                           "import void SetBMFontSmoothing(int fontNumber, bool smooth);\r\n"
+                           "import void SetBMFontPageColours(int fontNumber, bool pageColours);\r\n"
+                           "import void SetBMFontAnsiText(int fontNumber, bool ansi);\r\n") == 0,
            "script header");
     char saveBuffer[8] = "keep me";
     Expect(editorSaveGame(saveBuffer, sizeof saveBuffer) == 0, "AGS_EditorSaveGame returns 0");
@@ -223,7 +226,10 @@ int main(int argc, char** argv) {
     SmokeEngine engine;
     engine.version = 30;
     engineStartup(&engine);
-    Expect(engine.registrations == 1 && engine.setBMFont != nullptr, "SetBMFont registered");
+    Expect(engine.registered ==
+                   "SetBMFont;SetBMFontSmoothing;SetBMFontPageColours;SetBMFontAnsiText;" &&
+               engine.setBMFont != nullptr,
+           "the script functions registered, each once, in the header's order");
     Expect(engineOnEvent(1, 0) == 0, "AGS_EngineOnEvent returns 0");
     if (engine.setBMFont == nullptr) return 1;
 
