@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "font/page_decoder.h"
 #include "font/page_paths.h"
 #include "render/coverage.h"
 #include "render/glyph_clip.h"
@@ -302,6 +303,7 @@ class FontInspector {
                 continue;
             }
             std::string found;
+            std::string foundFile;
             bool isFolder = false;
             std::string tried;
             for (size_t c = 0; c < candidates.size(); ++c) {
@@ -310,11 +312,22 @@ class FontInspector {
                 std::error_code error;
                 if (!file.empty() && fs::is_regular_file(file, error) && found.empty()) {
                     found = path;
+                    foundFile = file;
                 }
                 if (!file.empty() && fs::is_directory(file, error)) isFolder = true;
                 tried += (c == 0 ? "" : c + 1 == candidates.size() ? " nor " : ", ") + path;
             }
-            if (!found.empty()) {
+            int claimedWidth = 0, claimedHeight = 0;
+            if (!found.empty() && read_page_image_header(foundFile.c_str(), &claimedWidth,
+                                                         &claimedHeight) == PAGE_IMAGE_TOO_LARGE) {
+                findings_.Add(severity, "page-too-large", line,
+                              page + "'s file " + found + " claims " +
+                                  std::to_string(claimedWidth) + "x" +
+                                  std::to_string(claimedHeight) +
+                                  " pixels: the plug-in decodes no page over " +
+                                  std::to_string(PAGE_IMAGE_MAX_SIDE) + " pixels a side or " +
+                                  std::to_string(PAGE_IMAGE_MAX_PIXELS) + " in all" + loss);
+            } else if (!found.empty()) {
                 findings_.Add(severity, "page-undecodable", line,
                               page + "'s file " + found +
                                   " cannot be decoded as an image (PNG, JPEG, BMP, TGA, GIF, PSD "

@@ -63,7 +63,14 @@ testing_support::Page ColouredOutlinePage() {
     return page;
 }
 
-enum class PageFile { kOutline, kOpaqueRgba, kGarbage, kSoftOutline, kColouredOutline };
+enum class PageFile {
+    kOutline,
+    kOpaqueRgba,
+    kGarbage,
+    kSoftOutline,
+    kColouredOutline,
+    kHugeClaim,  // a TGA header claiming 30000 x 20000 pixels, then one pixel
+};
 
 struct FaultCase {
     const char* name;
@@ -159,6 +166,13 @@ const FaultCase kFaults[] = {
      3,
      "changes"},
     {"PageUndecodable", {}, PageFile::kGarbage, "page-undecodable", 3, "changes"},
+    {"PageClaimingAHugeSize",
+     {},
+     PageFile::kHugeClaim,
+     "page-too-large",
+     3,
+     "changes",
+     "claims 30000x20000 pixels"},
     {"PageNotQuoted",
      {{3, "page id=0 file=t_0.png"}},
      PageFile::kOutline,
@@ -294,6 +308,16 @@ void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
         case PageFile::kColouredOutline:
             testing_support::WritePng("fonts/t_0.png", ColouredOutlinePage());
             break;
+        case PageFile::kHugeClaim: {
+            // Uncompressed true colour, 24 bits; width and height little-endian at bytes 12-15.
+            std::string tga(18, '\0');
+            tga[2] = 2;
+            tga[12] = char(30000 & 0xFF), tga[13] = char(30000 >> 8);
+            tga[14] = char(20000 & 0xFF), tga[15] = char(20000 >> 8);
+            tga[16] = 24;
+            testing_support::WriteFile("fonts/t_0.png", tga + "\x10\x20\x30");
+            break;
+        }
     }
 }
 
