@@ -18,6 +18,7 @@
 #include "tools/font_comparison.h"
 #include "tools/font_reader.h"
 #include "tools/page_pixels.h"
+#include "tools/source_pages.h"
 #include "tools/tool_error.h"
 
 namespace fs = std::filesystem;
@@ -69,19 +70,6 @@ std::string Normal(const fs::path& path) {
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(path, error);
     return (error ? fs::absolute(path) : canonical).lexically_normal().string();
-}
-
-// Where a page named in the font lies: beside IN, the name taken as it is and, for names
-// written on Windows, with its backslashes as separators.
-fs::path FindPage(const fs::path& folder, const std::string& name) {
-    std::string forward = name;
-    std::replace(forward.begin(), forward.end(), '\\', '/');
-    for (const std::string& candidate : {name, forward}) {
-        std::error_code error;
-        const fs::path path = folder / candidate;
-        if (fs::is_regular_file(path, error)) return path;
-    }
-    return {};
 }
 
 void AddMissingSpace(BmFont* font, std::vector<std::string>* mended) {
@@ -224,20 +212,9 @@ int RunConvert(int argc, char** argv) {
     }
     if (fs::is_directory(outPath, error)) throw ToolError(output + " is a folder");
 
-    const fs::path inFolder = fs::path(input).parent_path();
-    std::vector<fs::path> sourcePaths;
-    std::vector<PagePixels> sources(font.pageFiles.size());
-    for (size_t i = 0; i < font.pageFiles.size(); ++i) {
-        const fs::path path = FindPage(inFolder, font.pageFiles[i]);
-        if (path.empty()) {
-            throw ToolError("page " + std::to_string(i) + " \"" + font.pageFiles[i] +
-                            "\" is not found beside " + input);
-        }
-        if (!DecodePage(path.string(), &sources[i])) {
-            throw ToolError("cannot decode the page image " + path.string());
-        }
-        sourcePaths.push_back(path);
-    }
+    SourcePages read = ReadSourcePages(font, input);
+    const std::vector<fs::path>& sourcePaths = read.paths;
+    const std::vector<PagePixels>& sources = read.pixels;
 
     AddMissingSpace(&font, &source.mended);
     std::vector<OutputPage> pages = PlanPages(&font, sources);

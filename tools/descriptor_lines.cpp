@@ -584,24 +584,16 @@ class LineWatcher final : public DescriptorObserver {
     std::string charset_;
 };
 
-// BMFont also writes XML and binary descriptors; the plug-in reads neither, and their lines
-// would only make noise here.
-bool OtherForm(const std::string& bytes, Findings& findings) {
-    size_t first = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    first = bytes.find_first_not_of(" \t\r\n", first);
-    if (bytes.compare(0, 3, "BMF") == 0) {
-        findings.Add(Severity::kChanges, "binary-descriptor", 1,
-                     "this is a binary BMFont descriptor, and the plug-in reads only the text "
-                     "form: export the font as text");
-        return true;
-    }
-    if (first != std::string::npos && bytes.compare(first, 1, "<") == 0) {
-        findings.Add(Severity::kChanges, "xml-descriptor", 1,
-                     "this is an XML BMFont descriptor, and the plug-in reads only the text "
-                     "form: export the font as text");
-        return true;
-    }
-    return false;
+// BMFont also writes XML and binary descriptors; the plug-in reads neither.
+bool OtherForm(FontForm form, Findings& findings) {
+    if (form == FontForm::kText) return false;
+    const std::string name = form == FontForm::kBinary ? "a binary" : "an XML";
+    findings.Add(Severity::kChanges,
+                 form == FontForm::kBinary ? "binary-descriptor" : "xml-descriptor", 1,
+                 "this is " + name +
+                     " BMFont descriptor, and the plug-in reads only the text form, so it finds "
+                     "no glyph in it: the font cannot be read");
+    return true;
 }
 
 struct Bytes {
@@ -627,10 +619,10 @@ int32_t LineEntry::Number(const std::string& field) const {
     return value;
 }
 
-DescriptorLines ScanDescriptorLines(const std::string& bytes, Findings& findings) {
+DescriptorLines ScanDescriptorLines(const std::string& bytes, FontForm form, Findings& findings) {
     // Another form's lines would only make noise; its tables are still the reader's.
     Findings unsaid;
-    LineWatcher watcher(OtherForm(bytes, findings) ? unsaid : findings);
+    LineWatcher watcher(OtherForm(form, findings) ? unsaid : findings);
     Bytes source{&bytes, 0};
     const DescriptorSource reading{&source, Bytes::Read, static_cast<int64_t>(bytes.size())};
     free_font_descriptor(read_font_descriptor_observed(&reading, &watcher));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/findings.h"
+#include "tools/font_reader.h"
 
 // One entry of a table as the lines filled it: the line that filled it last (0 when none did,
 // so it stays cleared), and what the reader stored into it, field by field.
@@ -33,7 +34,9 @@ struct DescriptorLines {
     std::string charset;  // the info line's charset value, quotes dropped
 };
 
-DescriptorLines ScanDescriptorLines(const std::string& bytes, Findings& findings);
+// `form` is the descriptor's form (FormOf): of another form than text only the form is said,
+// since its lines would only make noise.
+DescriptorLines ScanDescriptorLines(const std::string& bytes, FontForm form, Findings& findings);
 
 // Text from the file made safe to quote in a message: control bytes and bytes that are not
 // UTF-8 become "?", and a long text is cut with "...".

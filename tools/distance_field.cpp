@@ -5,17 +5,6 @@
 
 namespace {
 
-bool ChannelsDiffer(const PagePixels& page) {
-    if (page.channels < 3) return false;
-    const size_t step = size_t(page.channels);
-    for (size_t i = 0; i + 2 < page.pixels.size(); i += step) {
-        if (page.pixels[i] != page.pixels[i + 1] || page.pixels[i] != page.pixels[i + 2]) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool AlphaVaries(const PagePixels& page) {
     if (page.channels != 2 && page.channels != 4) return false;
     const size_t step = size_t(page.channels);
@@ -31,11 +20,30 @@ unsigned char Median(unsigned char a, unsigned char b, unsigned char c) {
 
 }  // namespace
 
+bool HoldsThreeDistances(const unsigned char* pixels, size_t pixelCount, int channels) {
+    if (channels < 3) return false;
+    constexpr int kNoise = 8;
+    size_t lit = 0, differing = 0;
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const unsigned char* pixel = pixels + i * size_t(channels);
+        const int high = std::max({pixel[0], pixel[1], pixel[2]});
+        const int low = std::min({pixel[0], pixel[1], pixel[2]});
+        if (high == 0) continue;
+        ++lit;
+        differing += high - low > kNoise;
+    }
+    return differing > 0 && differing * 20 >= lit;
+}
+
 PagePixels CoverageFromDistance(const PagePixels& page, const std::string& fieldType,
                                 double range) {
-    const bool multiChannel = page.channels >= 3 && (fieldType == "msdf" || fieldType == "mtsdf" ||
-                                                     (fieldType.empty() && ChannelsDiffer(page)));
     const size_t step = size_t(page.channels);
+    const bool namedMulti = fieldType == "msdf" || fieldType == "mtsdf";
+    const bool multiChannel =
+        page.channels >= 3 &&
+        (namedMulti ||
+         (fieldType.empty() &&
+          HoldsThreeDistances(page.pixels.data(), page.pixels.size() / step, page.channels)));
     const size_t byte = multiChannel || !AlphaVaries(page) ? 0 : step - 1;
 
     // 256 distances, 256 coverages: one table serves every pixel.

@@ -13,7 +13,7 @@ void Findings::Add(Severity severity, const std::string& code, int line,
             return;
         }
     }
-    Finding finding{severity, code, message, {}};
+    Finding finding{severity, code, message, {}, ""};
     if (line > 0) finding.lines.push_back(line);
     findings_.push_back(finding);
 }
@@ -54,8 +54,11 @@ void PrintFindingsText(std::FILE* out, const std::string& file, const Findings& 
             if (finding.severity != severity) continue;
             std::string where = file;
             if (!finding.lines.empty()) where += ":" + std::to_string(finding.lines[0]);
-            std::fprintf(out, "%s: %s: %s%s\n", where.c_str(), SeverityWord(severity),
-                         finding.message.c_str(), FurtherLines(finding.lines).c_str());
+            const std::string mend =
+                finding.mend.empty() ? "" : " [letterwick " + finding.mend + " mends this]";
+            std::fprintf(out, "%s: %s: %s%s%s\n", where.c_str(), SeverityWord(severity),
+                         finding.message.c_str(), FurtherLines(finding.lines).c_str(),
+                         mend.c_str());
         }
     }
 }
@@ -103,11 +106,12 @@ void PrintFindingsJson(std::FILE* out, const Findings& findings) {
         for (int line : finding.lines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
         std::fprintf(out,
                      "{\"severity\": \"%s\", \"code\": %s, \"line\": %s, \"lines\": [%s], "
-                     "\"message\": %s}",
+                     "\"message\": %s, \"mend\": %s}",
                      finding.severity == Severity::kChanges ? "changes" : "note",
                      JsonString(finding.code).c_str(),
                      finding.lines.empty() ? "null" : std::to_string(finding.lines[0]).c_str(),
-                     lines.c_str(), JsonString(finding.message).c_str());
+                     lines.c_str(), JsonString(finding.message).c_str(),
+                     finding.mend.empty() ? "null" : JsonString(finding.mend).c_str());
     }
     std::fputs(first ? "]\n" : "\n]\n", out);
 }

@@ -15,6 +15,7 @@ struct Finding {
     std::string code;        // a short stable name for scripts, e.g. "page-missing"
     std::string message;     // one plain sentence or two, line-agnostic
     std::vector<int> lines;  // lines of the descriptor it is about, in order; empty: the whole font
+    std::string mend;        // the letterwick call that mends it ("convert", ...); empty: none
 };
 
 class Findings {
@@ -27,16 +28,19 @@ class Findings {
     }
 
     const std::vector<Finding>& all() const { return findings_; }
+    std::vector<Finding>& all() { return findings_; }
     bool ChangesDrawing() const;
 
   private:
     std::vector<Finding> findings_;
 };
 
-// "file:12: changes drawing: ..." lines, a finding's further lines summarised after it.
+// "file:12: changes drawing: ..." lines, a finding's further lines summarised after it and the
+// call that mends it last.
 void PrintFindingsText(std::FILE* out, const std::string& file, const Findings& findings);
 
-// A JSON array of {"severity", "code", "line", "lines", "message"} objects.
+// A JSON array of {"severity", "code", "line", "lines", "message", "mend"} objects; "mend" is
+// null when no letterwick call mends the finding.
 void PrintFindingsJson(std::FILE* out, const Findings& findings);
 
 // Text as a JSON string literal, quotes included.

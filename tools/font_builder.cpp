@@ -89,10 +89,11 @@ FontBuilder::Kind FontBuilder::KindOf(const std::string& name) {
     return found == kinds.end() ? Kind::kNone : found->second;
 }
 
-void FontBuilder::Begin(Kind kind) {
+void FontBuilder::Begin(Kind kind, int line) {
     kind_ = kind;
+    line_ = line;
     if (kind == Kind::kCommon) sawCommon_ = true;
-    if (kind == Kind::kField) source_.distanceField.present = true;
+    if (kind == Kind::kField) MarkDistanceField();
     if (kind == Kind::kPage) pages_.emplace_back(static_cast<int32_t>(pages_.size()), "");
     if (kind == Kind::kChar) source_.font.chars.push_back(CharEntry{});
     if (kind == Kind::kKerning) source_.font.kernings.push_back(KerningEntry{});
@@ -106,17 +107,17 @@ void FontBuilder::Set(const std::string& keyText, const std::string& value) {
     // Distance-field keys are taken on any element: writers put them on info, common or a
     // line of their own.
     if (key == "fieldtype") {
-        field.present = true;
+        MarkDistanceField();
         field.fieldType = Lower(value);
         return;
     }
     if (key == "distancerange") {
-        field.present = true;
+        MarkDistanceField();
         field.distanceRange = number;
         return;
     }
     if (key == "distancefield") {
-        field.present = field.present || (number != 0 || Lower(value) == "true");
+        if (number != 0 || Lower(value) == "true") MarkDistanceField();
         return;
     }
     switch (kind_) {
@@ -148,6 +149,12 @@ void FontBuilder::Set(const std::string& keyText, const std::string& value) {
         default:
             break;  // counts are not needed: the entries themselves are counted
     }
+}
+
+void FontBuilder::MarkDistanceField() {
+    DistanceFieldKeys& field = source_.distanceField;
+    if (!field.present) field.line = line_;
+    field.present = true;
 }
 
 SourceFont FontBuilder::Finish(FontForm form, const std::string& name) {

@@ -18,7 +18,8 @@ class FontBuilder {
     static Kind KindOf(const std::string& name);
 
     // Starts an element: a page, char or kerning element adds an entry that its attributes fill.
-    void Begin(Kind kind);
+    // `line` is where the element stands in the text form, 0 when unknown.
+    void Begin(Kind kind, int line = 0);
     // One attribute of the element last begun; the key in any letter case, the value without
     // its quotes. Unknown keys are passed over.
     void Set(const std::string& key, const std::string& value);
@@ -33,9 +34,12 @@ class FontBuilder {
     SourceFont Finish(FontForm form, const std::string& name);
 
   private:
+    void MarkDistanceField();
+
     SourceFont source_;
     std::vector<std::pair<int32_t, std::string>> pages_;
     Kind kind_ = Kind::kNone;
+    int line_ = 0;
     bool sawCommon_ = false;
 };
 

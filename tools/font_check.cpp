@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "font/page_paths.h"
+#include "tools/convert_mends.h"
 #include "tools/font_inspection.h"
+#include "tools/source_pages.h"
 #include "tools/tool_error.h"
 
 namespace {
@@ -23,6 +25,17 @@ std::string ReadWholeFile(const std::string& path) {
     bytes << in.rdbuf();
     if (in.bad()) throw ToolError("cannot read " + path);
     return bytes.str();
+}
+
+// The font as convert reads it, or nothing when convert cannot: then it mends nothing here.
+std::unique_ptr<SourceFont> ReadAsConvertDoes(const std::string& bytes, const std::string& path) {
+    try {
+        auto source = std::make_unique<SourceFont>(ReadSourceBytes(bytes, path));
+        ReadSourcePages(source->font, path);
+        return source;
+    } catch (const ToolError&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -53,8 +66,16 @@ std::unique_ptr<CheckedFont> CheckFont(const std::string& path, const GameFolder
     MappedFontFiles fontFiles(files);
     checked->font.Load(fontFiles, chosen->descriptor, chosen->pages);
     if (!checked->font.descriptor) throw ToolError("the plug-in cannot read " + path);
-    checked->lines = ScanDescriptorLines(bytes, checked->findings);
-    InspectFont(checked->font, chosen->pages, files, checked->lines, checked->findings);
+    checked->form = FormOf(bytes);
+    checked->lines = ScanDescriptorLines(bytes, checked->form, checked->findings);
+    const std::unique_ptr<SourceFont> source = ReadAsConvertDoes(bytes, checked->descriptor);
+    const DistanceFieldKeys keys = source ? source->distanceField : DistanceFieldKeys();
+    if (checked->form == FontForm::kText) {
+        InspectFont(checked->font, chosen->pages, files, checked->lines, keys, checked->findings);
+    } else if (keys.present) {
+        ReportDistanceFieldKeys(keys, checked->findings);
+    }
+    NameConvertMends(source.get(), checked->findings);
     return checked;
 }
 

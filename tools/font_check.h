@@ -8,6 +8,7 @@
 #include "font/loaded_font.h"
 #include "tools/descriptor_lines.h"
 #include "tools/findings.h"
+#include "tools/font_reader.h"
 #include "tools/game_folders.h"
 
 struct CheckedFont {
@@ -15,12 +16,16 @@ struct CheckedFont {
     std::string descriptor;  // the file it was read from
     DescriptorLines lines;   // which line filled which table entry
     Findings findings;
+    // The descriptor's form. The plug-in reads only the text form: in another one it finds
+    // nothing, and check reports only the form (and a distance field).
+    FontForm form = FontForm::kText;
 };
 
 // Reads the font SetBMFont(path) would read: where the plug-in looks for the name, and, when
 // game folders are given, as an engine that opens game paths (3.6.1 and up) would find them
-// there; without them, local files only, as an older engine. Throws ToolError when no file is
-// there, it cannot be read, or the plug-in cannot read it.
+// there; without them, local files only, as an older engine. Each finding that
+// `letterwick convert` mends names the call that does (Finding::mend). Throws ToolError
+// when no file is there, it cannot be read, or the plug-in cannot read it.
 std::unique_ptr<CheckedFont> CheckFont(const std::string& path,
                                        const GameFolders& folders = GameFolders());
 

@@ -11,6 +11,7 @@
 #include "font/page_paths.h"
 #include "render/coverage.h"
 #include "render/glyph_clip.h"
+#include "tools/distance_field.h"
 
 namespace {
 
@@ -116,15 +117,20 @@ std::string LossOnPage(int64_t glyphs) {
                        : "; the " + std::to_string(glyphs) + " glyphs on it draw nothing";
 }
 
+const char kDistanceFieldDrawing[] =
+    "The plug-in reads the distances as coverage, so glyphs come out as fat, notched blobs "
+    "that fill their rectangles (blurred ones when smoothed)";
+
 class FontInspector {
   public:
     FontInspector(const LoadedFont& font, const PageLookup& pages, const GameFileMap& files,
-                  const DescriptorLines& lines, Findings& findings)
+                  const DescriptorLines& lines, const DistanceFieldKeys& keys, Findings& findings)
         : font_(font),
           descriptor_(*font.descriptor),
           pages_(pages),
           files_(files),
           lines_(lines),
+          keys_(keys),
           findings_(findings),
           stats_(font.pageImages.size()) {}
 
@@ -172,9 +178,10 @@ class FontInspector {
             return;
         }
         if (font_.glyphIndex.count(32) == 0) {
-            findings_.AddForFont(Severity::kNote, "no-space",
-                                 "the font has no glyph for the space (32): the plug-in passes "
-                                 "over every space, so words run together");
+            findings_.AddForFont(Severity::kChanges, "no-space",
+                                 "the font has no glyph for the space (32): the plug-in moves "
+                                 "nothing for a character without a glyph, so the words of "
+                                 "every text run together");
         }
         for (const auto& entry : font_.glyphIndex) {
             const CharEntry& glyph = *entry.second;
@@ -399,18 +406,8 @@ class FontInspector {
                               SolidReason(page, wholePage, stats) +
                               ", so its glyphs draw as solid boxes. " + CoverageRule(page));
         }
-        if (covered == 0) return;
-        // A distance field has no fully covered pixel, and its ramps fill most of each
-        // rectangle; anti-aliased glyphs, however thin, keep a solid core.
-        if (full * 100 < covered && covered * 10 >= area * 8) {
-            findings_.AddForFont(Severity::kChanges, "distance-field",
-                                 "the pages look like a distance field: no pixel is fully "
-                                 "covered, and " +
-                                     std::to_string(covered * 100 / area) +
-                                     "% of the glyph rectangles' pixels are partly covered. The "
-                                     "plug-in draws every such pixel in full colour, so glyphs "
-                                     "come out as blobs that fill their rectangles");
-        } else if (partial > 0) {
+        if (ReportDistanceField(covered, full, area)) return;
+        if (covered > 0 && partial > 0) {
             findings_.AddForFont(
                 Severity::kNote, "anti-aliased",
                 "the glyphs have anti-aliased edges (" +
@@ -421,7 +418,7 @@ class FontInspector {
                     "SetBMFontSmoothing(fontNumber, true) to blend them, and with the font's "
                     "automatic outline turn on the game's \"Anti-alias fonts\" setting too");
         }
-        if (coloured * 20 > covered) {
+        if (covered > 0 && coloured * 20 > covered) {
             findings_.AddForFont(
                 Severity::kNote, "coloured-glyphs",
                 "the glyphs in the page images are coloured, but unless told otherwise the "
@@ -430,6 +427,52 @@ class FontInspector {
                 "to draw the pages' colours, tinted by the text's colour (white shows them as "
                 "they are)");
         }
+    }
+
+    // One finding when the font is a distance field, which the plug-in draws as blobs: said by
+    // its keys, or shown by a page whose colour channels hold three distances and whose alpha
+    // (when it has one) no shape, or by coverage that is partial nearly everywhere.
+    bool ReportDistanceField(int64_t covered, int64_t full, int64_t area) {
+        if (keys_.present) {
+            ReportDistanceFieldKeys(keys_, findings_);
+            return true;
+        }
+        for (size_t i = 0; i < font_.pageImages.size(); ++i) {
+            const PageImage& page = font_.pageImages[i];
+            if (page.pixels == nullptr || stats_[i].glyphs == 0) continue;
+            const size_t pixels = size_t(page.width) * size_t(page.height);
+            if ((page.channels == 3 || (page.channels == 4 && AlphaOpaque(page))) &&
+                HoldsThreeDistances(page.pixels, pixels, page.channels)) {
+                const int line = i < lines_.pages.size() ? lines_.pages[i].line : 0;
+                findings_.Add(Severity::kChanges, "distance-field", line,
+                              "page " + std::to_string(i) + " (" + ChannelName(page.channels) +
+                                  (page.channels == 4 ? ", alpha opaque" : "") +
+                                  ") looks like a multi-channel distance field (MSDF): its red, "
+                                  "green and blue differ. " +
+                                  std::string(kDistanceFieldDrawing));
+                return true;
+            }
+        }
+        // A distance field has no fully covered pixel, and its ramps fill most of each
+        // rectangle; anti-aliased glyphs, however thin, keep a solid core.
+        if (covered > 0 && full * 100 < covered && covered * 10 >= area * 8) {
+            findings_.AddForFont(Severity::kChanges, "distance-field",
+                                 "the pages look like a distance field: no pixel is fully "
+                                 "covered, and " +
+                                     std::to_string(covered * 100 / area) +
+                                     "% of the glyph rectangles' pixels are partly covered. " +
+                                     kDistanceFieldDrawing);
+            return true;
+        }
+        return false;
+    }
+
+    static bool AlphaOpaque(const PageImage& page) {
+        const size_t pixels = size_t(page.width) * size_t(page.height);
+        for (size_t i = 0; i < pixels; ++i) {
+            if (page.pixels[i * 4 + 3] != 255) return false;
+        }
+        return true;
     }
 
     static bool WholePageCovered(const PageImage& page) {
@@ -621,6 +664,7 @@ class FontInspector {
     const PageLookup& pages_;
     const GameFileMap& files_;
     const DescriptorLines& lines_;
+    const DistanceFieldKeys& keys_;
     Findings& findings_;
     std::vector<PageStats> stats_;
     // The glyphs whose drawn pixels reach highest and lowest, and how far.
@@ -633,8 +677,21 @@ class FontInspector {
 }  // namespace
 
 void InspectFont(const LoadedFont& font, const PageLookup& pages, const GameFileMap& files,
-                 const DescriptorLines& lines, Findings& findings) {
-    FontInspector(font, pages, files, lines, findings).Run();
+                 const DescriptorLines& lines, const DistanceFieldKeys& keys, Findings& findings) {
+    FontInspector(font, pages, files, lines, keys, findings).Run();
+}
+
+void ReportDistanceFieldKeys(const DistanceFieldKeys& keys, Findings& findings) {
+    std::string said;
+    if (!keys.fieldType.empty()) said = "fieldType=" + Shown(keys.fieldType);
+    if (keys.distanceRange > 0) {
+        said += (said.empty() ? "" : ", ") + std::string("distanceRange=") +
+                std::to_string(keys.distanceRange);
+    }
+    findings.Add(Severity::kChanges, "distance-field", keys.line,
+                 "the descriptor says the font is a distance field" +
+                     (said.empty() ? std::string() : " (" + said + ")") + ". " +
+                     kDistanceFieldDrawing);
 }
 
 std::string DescribeFont(const LoadedFont& font, const DescriptorLines& lines) {

@@ -8,13 +8,18 @@
 #include "font/page_paths.h"
 #include "tools/descriptor_lines.h"
 #include "tools/findings.h"
+#include "tools/font_reader.h"
 #include "tools/game_folders.h"
 
 // `pages` is where the font's pages were looked for when it was loaded (the plug-in's base path
 // is empty), and `files` the local file behind each of those names; `lines` says which line
-// filled which table entry.
+// filled which table entry; `keys` the distance-field keys the descriptor carries, as convert
+// reads them.
 void InspectFont(const LoadedFont& font, const PageLookup& pages, const GameFileMap& files,
-                 const DescriptorLines& lines, Findings& findings);
+                 const DescriptorLines& lines, const DistanceFieldKeys& keys, Findings& findings);
+
+// The finding for a descriptor whose keys say it is a distance field.
+void ReportDistanceFieldKeys(const DistanceFieldKeys& keys, Findings& findings);
 
 // One line about what the plug-in holds: glyphs and kerning pairs given by lines, lineHeight,
 // pages.

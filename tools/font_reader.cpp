@@ -30,10 +30,24 @@ SourceFont ReadSourceFont(const std::string& path) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) throw ToolError("cannot read " + path);
-    const std::string bytes = buffer.str();
-    if (bytes.compare(0, 3, "BMF") == 0) return ReadBinaryForm(bytes, path);
-    if (LooksLikeXml(bytes)) return ReadXmlForm(bytes, path);
-    return ReadTextForm(bytes, path);
+    return ReadSourceBytes(buffer.str(), path);
+}
+
+FontForm FormOf(const std::string& bytes) {
+    if (bytes.compare(0, 3, "BMF") == 0) return FontForm::kBinary;
+    return LooksLikeXml(bytes) ? FontForm::kXml : FontForm::kText;
+}
+
+SourceFont ReadSourceBytes(const std::string& bytes, const std::string& name) {
+    switch (FormOf(bytes)) {
+        case FontForm::kBinary:
+            return ReadBinaryForm(bytes, name);
+        case FontForm::kXml:
+            return ReadXmlForm(bytes, name);
+        case FontForm::kText:
+            break;
+    }
+    return ReadTextForm(bytes, name);
 }
 
 const char* FormName(FontForm form) {

@@ -17,6 +17,7 @@ struct DistanceFieldKeys {
     bool present = false;       // some key said the font is a distance field
     std::string fieldType;      // "sdf", "psdf", "msdf", "mtsdf", ... lower case; may be empty
     int32_t distanceRange = 0;  // in page pixels; 0 when not given
+    int line = 0;  // the text form's first line that said so, counted in LFs; 0 in other forms
 };
 
 struct SourceFont {
@@ -26,9 +27,15 @@ struct SourceFont {
     std::vector<std::string> mended;  // one sentence for each thing that reading set right
 };
 
-// Reads the file, telling its form by its first bytes: "BMF" is binary, "<" (after blanks and
-// a byte-order mark) XML, anything else text.
+// A descriptor's form, told by its first bytes: "BMF" is binary, "<" (after blanks and a
+// byte-order mark, UTF-8 or UTF-16) XML, anything else text.
+FontForm FormOf(const std::string& bytes);
+
+// Reads the file in the form FormOf tells.
 SourceFont ReadSourceFont(const std::string& path);
+
+// The same from the file's bytes, in the form FormOf tells.
+SourceFont ReadSourceBytes(const std::string& bytes, const std::string& name);
 
 // The three forms, from the file's bytes. `name` names the file in messages.
 SourceFont ReadTextForm(const std::string& bytes, const std::string& name);

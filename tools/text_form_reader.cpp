@@ -21,7 +21,7 @@ size_t QuotedValueEnd(const std::string& line, size_t start) {
     return line.size();
 }
 
-void ReadLine(const std::string& line, FontBuilder* builder) {
+void ReadLine(const std::string& line, int lineNumber, FontBuilder* builder) {
     size_t i = 0;
     auto skipBlanks = [&] {
         while (i < line.size() && IsBlank(line[i])) ++i;
@@ -31,7 +31,7 @@ void ReadLine(const std::string& line, FontBuilder* builder) {
     while (i < line.size() && !IsBlank(line[i])) ++i;
     const FontBuilder::Kind kind = FontBuilder::KindOf(line.substr(wordStart, i - wordStart));
     if (kind == FontBuilder::Kind::kNone) return;
-    builder->Begin(kind);
+    builder->Begin(kind, lineNumber);
     while (true) {
         skipBlanks();
         if (i >= line.size()) break;
@@ -64,13 +64,17 @@ void ReadLine(const std::string& line, FontBuilder* builder) {
 SourceFont ReadTextForm(const std::string& bytes, const std::string& name) {
     FontBuilder builder;
     size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int lineNumber = 1;  // counted in LFs alone, as the plug-in and check count them
     while (start < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
-        ReadLine(bytes.substr(start, end - start), &builder);
+        ReadLine(bytes.substr(start, end - start), lineNumber, &builder);
         start = end;
         if (start < bytes.size() && bytes[start] == '\r') ++start;
-        if (start < bytes.size() && bytes[start] == '\n') ++start;
+        if (start < bytes.size() && bytes[start] == '\n') {
+            ++start;
+            ++lineNumber;
+        }
     }
     return builder.Finish(FontForm::kText, name);
 }
