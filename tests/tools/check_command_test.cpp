@@ -1,5 +1,6 @@
 // letterwick check: each fault planted in a small clean font is found on its line, with the
-// right weight; the clean font and the clean corpus fonts draw as meant.
+// right weight, naming convert where convert mends it; convert then writes a font that check
+// passes with that finding gone. The clean font and the clean corpus fonts draw as meant.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,93 @@ testing_support::Page ColouredOutlinePage() {
     return page;
 }
 
+// The two glyph frames drawn in single channels of one RGBA page, A in red and B in green at
+// the same place, as a channel-packed font holds them.
+testing_support::Page PackedPage() {
+    testing_support::Page page(32, 16, 4);
+    const testing_support::Page frames = OutlinePage(1, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t ink = frames.pixels[size_t(y * 32 + x)];
+            page.at(x, y)[0] = page.at(x, y)[1] = ink;
+            page.at(x, y)[3] = ink;
+        }
+    }
+    return page;
+}
+
+// The frames on an RGB page whose channels differ where they are lit, as in a multi-channel
+// distance field; black elsewhere.
+testing_support::Page ThreeChannelFieldPage() {
+    testing_support::Page page(32, 16, 3);
+    const testing_support::Page frames = OutlinePage(1, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (frames.pixels[size_t(y * 32 + x)] == 0) continue;
+            page.at(x, y)[0] = 200;
+            page.at(x, y)[1] = 128;
+            page.at(x, y)[2] = static_cast<uint8_t>(60 + x);
+        }
+    }
+    return page;
+}
+
+// The clean font in BMFont's binary form, version 3.
+std::string BinaryCleanFont() {
+    std::string file = "BMF\x03";
+    auto number = [](std::string* to, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) *to += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    auto block = [&](int type, const std::string& body) {
+        file += static_cast<char>(type);
+        number(&file, static_cast<uint32_t>(body.size()), 4);
+        file += body;
+    };
+    std::string info;
+    number(&info, 16, 2);    // size
+    number(&info, 0x40, 1);  // unicode
+    number(&info, 0, 1);     // charset
+    number(&info, 100, 2);   // stretchH
+    number(&info, 1, 1);     // aa
+    for (int i = 0; i < 7; ++i)
+        number(&info, i >= 4 && i < 6 ? 1 : 0, 1);  // padding, spacing, outline
+    info += std::string("Test") + '\0';
+    block(1, info);
+    std::string common;
+    for (uint32_t v : {16u, 12u, 32u, 16u, 1u}) number(&common, v, 2);
+    for (int i = 0; i < 5; ++i) number(&common, 0, 1);  // packed, channels
+    block(2, common);
+    block(3, std::string("t_0.png") + '\0');
+    std::string chars;
+    for (const std::vector<uint32_t>& g : std::vector<std::vector<uint32_t>>{
+             {32, 0, 0, 0, 0, 0, 0, 4}, {65, 0, 0, 8, 12, 0, 2, 9}, {66, 10, 0, 8, 12, 0, 2, 9}}) {
+        number(&chars, g[0], 4);
+        for (size_t i = 1; i < g.size(); ++i) number(&chars, g[i], 2);
+        number(&chars, 0, 1);   // page
+        number(&chars, 15, 1);  // chnl
+    }
+    block(4, chars);
+    std::string kerning;
+    number(&kerning, 65, 4);
+    number(&kerning, 66, 4);
+    number(&kerning, 0xFFFF, 2);
+    block(5, kerning);
+    return file;
+}
+
+const char kXmlCleanFont[] =
+    "<?xml version=\"1.0\"?>\n<font>\n"
+    "  <info face=\"Test\" size=\"16\" unicode=\"1\" stretchH=\"100\" aa=\"1\"/>\n"
+    "  <common lineHeight=\"16\" base=\"12\" scaleW=\"32\" scaleH=\"16\" pages=\"1\"/>\n"
+    "  <pages><page id=\"0\" file=\"t_0.png\"/></pages>\n"
+    "  <chars count=\"3\">\n"
+    "    <char id=\"32\" width=\"0\" height=\"0\" xadvance=\"4\" page=\"0\" chnl=\"15\"/>\n"
+    "    <char id=\"65\" x=\"0\" width=\"8\" height=\"12\" yoffset=\"2\" xadvance=\"9\"/>\n"
+    "    <char id=\"66\" x=\"10\" width=\"8\" height=\"12\" yoffset=\"2\" xadvance=\"9\"/>\n"
+    "  </chars>\n"
+    "  <kernings count=\"1\"><kerning first=\"65\" second=\"66\" amount=\"-1\"/></kernings>\n"
+    "</font>\n";
+
 enum class PageFile {
     kOutline,
     kOpaqueRgba,
@@ -70,15 +158,23 @@ enum class PageFile {
     kSoftOutline,
     kColouredOutline,
     kHugeClaim,  // a TGA header claiming 30000 x 20000 pixels, then one pixel
+    kPacked,
+    kThreeChannelField,
 };
+
+const char kConvert[] = "convert";
+const char kFromDistanceField[] = "convert --from-distance-field";
 
 struct FaultCase {
     const char* name;
-    std::map<int, std::string> edits;  // line number to the text that replaces it
+    // Line number to the text that replaces it; line 0 to the whole file's bytes, unended.
+    std::map<int, std::string> edits;
     PageFile page;
     const char* code;
     int line;  // 0: the finding is about the whole font
     const char* severity;
+    // The letterwick call check names as mending the finding; null when none does.
+    const char* mend = nullptr;
     const char* says = nullptr;    // when set, the finding's message holds this text
     const char* absent = nullptr;  // when set, no finding holds this text
     int status = -1;               // the exit status, when not the one the severity gives
@@ -89,19 +185,25 @@ void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 const std::string kChar66 = kCleanLines[6];
 const std::string kKerning = kCleanLines[8];
 
+const char kChar66WithNulBytes[] =
+    "char id=66 x=10 y=0\0 width=8 height=12 yoffset=2 xadvance=9 page=0";
+const std::string kChar66WithNul(kChar66WithNulBytes, sizeof kChar66WithNulBytes - 1);
+
 const FaultCase kFaults[] = {
     {"LineBeginsWithBlank",
      {{7, " " + kChar66}},
      PageFile::kOutline,
      "line-begins-with-blank",
      7,
-     "changes"},
+     "changes",
+     kConvert},
     {"LineKindInOtherCase",
      {{7, "Char id=66 x=10 y=0 width=8 height=12 page=0"}},
      PageFile::kOutline,
      "line-kind-case",
      7,
-     "changes"},
+     "changes",
+     kConvert},
     {"LineOfNoKind",
      {{9, kKerning + "\nmetrics ascent=12"}},
      PageFile::kOutline,
@@ -114,13 +216,15 @@ const FaultCase kFaults[] = {
      PageFile::kOutline,
      "key-case",
      2,
-     "changes"},
+     "changes",
+     kConvert},
     {"EmptyKey",
      {{6, "char id=65 x=0 y=0 width =8 height=12 yoffset=2 xadvance=9 page=0"}},
      PageFile::kOutline,
      "empty-key",
      6,
-     "changes"},
+     "changes",
+     kConvert},
     {"KeyGluedToKind",
      {{6, "charid=65 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
      PageFile::kOutline,
@@ -132,33 +236,54 @@ const FaultCase kFaults[] = {
      PageFile::kOutline,
      "tab-between-attributes",
      7,
-     "changes"},
+     "changes",
+     kConvert},
+    // Not well-formed XML: convert cannot read it either.
     {"XmlDescriptor",
      {{1, "<?xml version=\"1.0\"?>"}},
      PageFile::kOutline,
      "xml-descriptor",
      1,
-     "changes"},
-    {"CountTooSmall", {{4, "chars count=2"}}, PageFile::kOutline, "count-too-small", 4, "note"},
-    {"CountTooLarge", {{8, "kernings count=5"}}, PageFile::kOutline, "count-too-large", 8, "note"},
+     "changes",
+     nullptr,
+     nullptr,
+     nullptr,
+     2},
+    {"CountTooSmall",
+     {{4, "chars count=2"}},
+     PageFile::kOutline,
+     "count-too-small",
+     4,
+     "note",
+     kConvert},
+    {"CountTooLarge",
+     {{8, "kernings count=5"}},
+     PageFile::kOutline,
+     "count-too-large",
+     8,
+     "note",
+     kConvert},
     {"EntryBeforeItsCount",
      {{4, "char id=67 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0\nchars count=3"}},
      PageFile::kOutline,
      "entry-before-count",
      4,
-     "changes"},
+     "changes",
+     kConvert},
     {"EntryOverwrittenThroughTheSharedPosition",
      {{9, kKerning + "\nchar id=67 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
      PageFile::kOutline,
      "entry-overwritten",
      10,
-     "changes"},
+     "changes",
+     kConvert},
     {"TableMadeAgain",
      {{8, "chars count=1\nkernings count=1"}},
      PageFile::kOutline,
      "table-made-again",
      8,
-     "changes"},
+     "changes",
+     kConvert},
     {"PageMissing",
      {{3, "page id=0 file=\"missing.png\""}},
      PageFile::kOutline,
@@ -172,19 +297,22 @@ const FaultCase kFaults[] = {
      "page-too-large",
      3,
      "changes",
+     nullptr,
      "claims 30000x20000 pixels"},
     {"PageNotQuoted",
      {{3, "page id=0 file=t_0.png"}},
      PageFile::kOutline,
      "page-file-unquoted",
      3,
-     "note"},
+     "note",
+     kConvert},
     {"PageHalfQuoted",
      {{3, "page id=0 file=\"t_0.png"}},
      PageFile::kOutline,
      "page-file-half-quoted",
      3,
-     "changes"},
+     "changes",
+     kConvert},
     {"GlyphOutsideItsPage",
      {{7, "char id=66 x=28 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
      PageFile::kOutline,
@@ -220,7 +348,8 @@ const FaultCase kFaults[] = {
      PageFile::kOutline,
      "number-quoted",
      6,
-     "changes"},
+     "changes",
+     kConvert},
     {"LineHeightZero",
      {{2, "common lineHeight=0 base=12 scaleW=32 scaleH=16 pages=1"}},
      PageFile::kOutline,
@@ -234,6 +363,7 @@ const FaultCase kFaults[] = {
      "ids-above-127",
      8,
      "note",
+     nullptr,
      "SetBMFontAnsiText(fontNumber, true)"},
     // Which script call a font wants: smoothing for soft edges, page colours for colours.
     {"AntiAliasedEdges",
@@ -242,6 +372,7 @@ const FaultCase kFaults[] = {
      "anti-aliased",
      0,
      "note",
+     nullptr,
      "SetBMFontSmoothing(fontNumber, true)"},
     {"ColouredGlyphs",
      {},
@@ -249,19 +380,22 @@ const FaultCase kFaults[] = {
      "coloured-glyphs",
      0,
      "note",
+     nullptr,
      "SetBMFontPageColours(fontNumber, true)"},
     {"CarriageReturnInsideALine",
      {{7, "char id=66 x=10\ry=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
      PageFile::kOutline,
      "carriage-return",
      7,
-     "changes"},
+     "changes",
+     kConvert},
     {"LineLongerThanTheReadersBuffer",
      {{1, kCleanLines[0] + std::string(1100, ' ') + "x=1"}},
      PageFile::kOutline,
      "line-too-long",
      1,
-     "note"},
+     "note",
+     kConvert},
     // A common line without pages= keeps the count the table had, grown by the page lines
     // past it: two, not the one the first common line declared.
     {"CommonLineWithoutPagesKeepsTheCountItHad",
@@ -270,6 +404,7 @@ const FaultCase kFaults[] = {
      "count-too-large",
      5,
      "note",
+     kConvert,
      "the table keeps the count it had, 2, but only 0 page lines follow",
      "pages=1",
      1},
@@ -281,8 +416,107 @@ const FaultCase kFaults[] = {
      "table-made-again",
      6,
      "changes",
+     kConvert,
      "the 1 glyph of the lines before it is dropped",
      "entries stay empty"},
+    {"ByteOrderMark",
+     {{1, "\xEF\xBB\xBF" + kCleanLines[0]}},
+     PageFile::kOutline,
+     "byte-order-mark",
+     1,
+     "note",
+     kConvert},
+    // The plug-in reads the "x=5" inside the quoted letter as the glyph's x.
+    {"KeyInsideQuotedValue",
+     {{7, "char id=66 letter=\"B x=5\" x=10 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0"}},
+     PageFile::kOutline,
+     "key-inside-value",
+     7,
+     "changes",
+     kConvert},
+    // Old Mac line ends: the kerning line is lost behind the CR.
+    {"CarriageReturnLineEnds",
+     {{8, "kernings count=1\r" + kKerning}, {9, ""}},
+     PageFile::kOutline,
+     "carriage-return",
+     8,
+     "changes",
+     kConvert},
+    {"NulByteInsideALine",
+     {{7, kChar66WithNul}},
+     PageFile::kOutline,
+     "nul-byte",
+     7,
+     "changes",
+     kConvert},
+    {"CountNegative",
+     {{8, "kernings count=-1"}},
+     PageFile::kOutline,
+     "count-negative",
+     8,
+     "note",
+     kConvert},
+    {"NoSpace",
+     {{4, "chars count=2"}, {5, ""}},
+     PageFile::kOutline,
+     "no-space",
+     0,
+     "changes",
+     kConvert,
+     "the words of every text run together"},
+    {"KerningWithFirstZero",
+     {{9, "kerning first=0 second=65 amount=-1"}},
+     PageFile::kOutline,
+     "kerning-first-zero",
+     9,
+     "changes",
+     kConvert},
+    {"PackedChannels",
+     {{2, "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1 packed=1"},
+      {6, "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=4"},
+      {7, "char id=66 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=2"}},
+     PageFile::kPacked,
+     "packed-channels",
+     2,
+     "changes",
+     kConvert},
+    // msdf-bmfont's own line for a distance-field font.
+    {"DistanceFieldKeys",
+     {{2, kCleanLines[1] + "\ndistanceField fieldType=msdf distanceRange=4"}},
+     PageFile::kOutline,
+     "distance-field",
+     3,
+     "changes",
+     kFromDistanceField,
+     "(fieldType=msdf, distanceRange=4)"},
+    {"ThreeChannelDistanceField",
+     {},
+     PageFile::kThreeChannelField,
+     "distance-field",
+     3,
+     "changes",
+     kFromDistanceField,
+     "multi-channel distance field"},
+    {"WellFormedXmlDescriptor",
+     {{0, kXmlCleanFont}},
+     PageFile::kOutline,
+     "xml-descriptor",
+     1,
+     "changes",
+     kConvert,
+     "cannot be read",
+     "no common line",
+     2},
+    {"BinaryDescriptor",
+     {{0, BinaryCleanFont()}},
+     PageFile::kOutline,
+     "binary-descriptor",
+     1,
+     "changes",
+     kConvert,
+     "cannot be read",
+     "no common line",
+     2},
 };
 
 void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
@@ -291,6 +525,7 @@ void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
         auto edit = edits.find(static_cast<int>(i) + 1);
         text += (edit != edits.end() ? edit->second : kCleanLines[i]) + "\n";
     }
+    if (edits.count(0) != 0) text = edits.at(0);
     testing_support::WriteFile("fonts/t.fnt", text);
     switch (page) {
         case PageFile::kOutline:
@@ -318,6 +553,12 @@ void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
             testing_support::WriteFile("fonts/t_0.png", tga + "\x10\x20\x30");
             break;
         }
+        case PageFile::kPacked:
+            testing_support::WritePng("fonts/t_0.png", PackedPage());
+            break;
+        case PageFile::kThreeChannelField:
+            testing_support::WritePng("fonts/t_0.png", ThreeChannelFieldPage());
+            break;
     }
 }
 
@@ -338,10 +579,12 @@ TEST_P(CheckFinds, ThePlantedFaultOnItsLine) {
     EXPECT_EQ(run.status, status) << run.out;
     const size_t found = run.out.find(JsonFinding(fault.severity, fault.code, fault.line));
     ASSERT_NE(found, std::string::npos) << run.out;
+    const std::string finding = run.out.substr(found, run.out.find('\n', found) - found);
     if (fault.says != nullptr) {
-        const std::string finding = run.out.substr(found, run.out.find('\n', found) - found);
         EXPECT_NE(finding.find(fault.says), std::string::npos) << finding;
     }
+    const std::string mend = fault.mend == nullptr ? "null" : "\"" + std::string(fault.mend) + "\"";
+    EXPECT_NE(finding.find("\"mend\": " + mend + "}"), std::string::npos) << finding;
     if (fault.absent != nullptr) {
         EXPECT_EQ(run.out.find(fault.absent), std::string::npos) << run.out;
     }
@@ -349,6 +592,60 @@ TEST_P(CheckFinds, ThePlantedFaultOnItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, CheckFinds, ::testing::ValuesIn(kFaults),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+std::vector<FaultCase> MendedFaults() {
+    std::vector<FaultCase> mended;
+    for (const FaultCase& fault : kFaults) {
+        if (fault.mend != nullptr) mended.push_back(fault);
+    }
+    return mended;
+}
+
+// What check says convert mends, convert mends: the call it names writes a font that check
+// passes, without that finding.
+class ConvertMends : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ConvertMends, WhatCheckSaysItMends) {
+    const FaultCase& fault = GetParam();
+    testing_support::ScratchDir scratch;
+    WriteFont(fault.edits, fault.page);
+    std::filesystem::create_directories("mended");
+    std::vector<std::string> call = {"convert", "fonts/t.fnt", "-o", "mended/t.fnt"};
+    if (std::string(fault.mend) == kFromDistanceField) call.push_back("--from-distance-field");
+    const tools_testing::ToolRun convert = RunTool(call);
+    ASSERT_EQ(convert.status, 0) << convert.err;
+
+    const tools_testing::ToolRun run = RunTool({"check", "mended/t.fnt", "--json"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("\"code\": \"" + std::string(fault.code) + "\""), std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConvertMends, ::testing::ValuesIn(MendedFaults()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(Check, TextNamesTheCallThatMends) {
+    testing_support::ScratchDir scratch;
+    WriteFont({{7, " " + kChar66}, {8, "kernings count=1\r" + kKerning}, {9, ""}},
+              PageFile::kOutline);
+    const tools_testing::ToolRun run = RunTool({"check", "fonts/t.fnt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("very first characters [letterwick convert mends this]\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("fonts/t.fnt: letterwick convert fonts/t.fnt -o NEW.fnt mends them all\n"),
+        std::string::npos)
+        << run.out;
+
+    WriteFont({{2, kCleanLines[1] + "\ndistanceField fieldType=sdf"}, {4, "chars count=9"}},
+              PageFile::kOutline);
+    const tools_testing::ToolRun field = RunTool({"check", "fonts/t.fnt"});
+    EXPECT_NE(field.out.find("fonts/t.fnt: letterwick convert fonts/t.fnt -o NEW.fnt "
+                             "--from-distance-field mends 2 of these findings\n"),
+              std::string::npos)
+        << field.out;
+}
 
 TEST(Check, CleanFontHasNoFindings) {
     testing_support::ScratchDir scratch;
@@ -391,23 +688,28 @@ TEST(Check, UnreadableFontIsStatusTwo) {
     }
 }
 
-// The corpus fonts that draw as their authors meant, and the two that do not.
-TEST(Check, CorpusFontsDrawAsMeantSaveTwo) {
-    const std::map<std::string, std::string> faulty = {
-        {"teamvent-multipage-indented", "line-begins-with-blank"},
-        {"heaps-hiero-sdf", "distance-field"},
+// The corpus fonts that draw as their authors meant, and those that do not, each with the
+// finding that says why and the convert call that mends it.
+TEST(Check, CorpusFontsDrawAsMeantSaveTheFaultyOnes) {
+    const std::map<std::string, std::pair<std::string, std::string>> faulty = {
+        {"teamvent-multipage-indented", {"line-begins-with-blank", kConvert}},
+        {"heaps-hiero-sdf", {"distance-field", kFromDistanceField}},
+        {"mgext-cute-dino", {"no-space", kConvert}},
+        {"raylib-symbola", {"no-space", kConvert}},
     };
     for (const testing_support::CorpusFont& font : testing_support::CorpusFonts()) {
         const tools_testing::ToolRun run = RunTool({"check", font.descriptor.string(), "--json"});
         auto expected = faulty.find(font.name);
         if (expected == faulty.end()) {
             EXPECT_EQ(run.status, 0) << font.descriptor << "\n" << run.out << run.err;
-        } else {
-            EXPECT_EQ(run.status, 1) << font.descriptor;
-            EXPECT_NE(run.out.find("\"code\": \"" + expected->second + "\""), std::string::npos)
-                << font.descriptor << "\n"
-                << run.out;
+            continue;
         }
+        EXPECT_EQ(run.status, 1) << font.descriptor;
+        const size_t found = run.out.find("\"code\": \"" + expected->second.first + "\"");
+        ASSERT_NE(found, std::string::npos) << font.descriptor << "\n" << run.out;
+        const std::string finding = run.out.substr(found, run.out.find('\n', found) - found);
+        EXPECT_NE(finding.find("\"mend\": \"" + expected->second.second + "\""), std::string::npos)
+            << finding;
     }
 }
 

@@ -506,6 +506,14 @@ TEST_F(ConvertCommand, HelpAndUsageErrors) {
     EXPECT_FALSE(fs::exists("x.fnt"));
 }
 
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // Up to 48 of the font's glyphs, spread over its ids, as UTF-8; the space is left out, since
 // convert adds one where it is missing.
 std::string SampleText(const LoadedFont& font) {
@@ -523,8 +531,8 @@ std::string SampleText(const LoadedFont& font) {
 }
 
 // Every corpus font converts, reads back as read (convert's own comparison) and passes check;
-// one that already drew as meant draws exactly as before, and the indented copy of
-// gdx-multipage draws as gdx-multipage itself does.
+// one that already drew as meant, or lacked only a space, draws exactly as before, and the indented
+// copy of gdx-multipage draws as gdx-multipage itself does.
 TEST_F(ConvertCommand, CorpusFontsConvertToFontsThatDrawAsMeant) {
     const std::set<std::string> distanceFields = {"heaps-hiero-sdf"};
     const std::vector<testing_support::CorpusFont> corpus = testing_support::CorpusFonts();
@@ -545,8 +553,17 @@ TEST_F(ConvertCommand, CorpusFontsConvertToFontsThatDrawAsMeant) {
         converted.Load(out.c_str());
         ASSERT_NE(converted.descriptor, nullptr) << out;
         const std::string text = SampleText(converted);
+        // A font whose only fault is the missing space draws the sample text, which has no
+        // space, as meant.
         fs::path meant;
-        if (RunTool({"check", font.descriptor.string()}).status == 0) meant = font.descriptor;
+        const tools_testing::ToolRun original =
+            RunTool({"check", font.descriptor.string(), "--json"});
+        const bool onlyNoSpace =
+            original.status == 1 &&
+            original.out.find("\"severity\": \"changes\", \"code\": \"no-space\"") !=
+                std::string::npos &&
+            CountOf(original.out, "\"severity\": \"changes\"") == 1;
+        if (original.status == 0 || onlyNoSpace) meant = font.descriptor;
         if (font.name == "teamvent-multipage-indented") meant = originals.at("gdx-multipage");
         if (meant.empty()) continue;
         EXPECT_EQ(Drawn(out, text), Drawn(meant.string(), text))
