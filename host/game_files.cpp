@@ -98,6 +98,8 @@ class GameFiles::Stream final : public IAGSStream {
         switch (fault_) {
             case StreamFault::kLongLength:
                 return size + 100;
+            case StreamFault::kLargeLength:
+                return int64_t{200} << 20;
             case StreamFault::kHugeLength:
                 return int64_t{1} << 40;
             case StreamFault::kShortLength:

@@ -29,6 +29,7 @@ enum class StreamFault {
     kShortRead,      // Read gives only the first half of the file, then nothing
     kReadError,      // as kShortRead, and GetError is true from there on
     kLongLength,     // GetLength claims 100 bytes more than the file holds
+    kLargeLength,    // GetLength claims 200 MiB, which a page file may be
     kHugeLength,     // GetLength claims 2^40 bytes
     kShortLength,    // GetLength claims half of what the file holds; Read gives it all
     kUnknownLength,  // GetLength answers -1

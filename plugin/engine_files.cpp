@@ -12,6 +12,10 @@ namespace {
 constexpr int kOpenExisting = 1;
 constexpr int kRead = 1;
 
+// Read first from a page stream, for its header: every format the decoder reads has its size
+// within this, but for a JPEG whose metadata comes first.
+constexpr size_t kPageHeaderBytes = 4096;
+
 // No descriptor comes near this; a claim beyond it would size the reader's tables before a byte
 // of it had come.
 constexpr int64_t kDescriptorStreamMaxBytes = INT32_MAX;
@@ -100,9 +104,23 @@ PageImage EngineFontFiles::ReadPage(const FileName& name) {
 
     const int64_t length = stream->GetLength();
     if (length < 0 || static_cast<uint64_t>(length) > kPageFileMaxBytes) return none;
-    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    // The header comes first: a page that claims more than is ever decoded costs no more than
+    // that, whatever length the stream gives. A header further in (a JPEG after a large
+    // metadata block) is not found here, and the whole file is read and checked as it decodes.
+    std::vector<unsigned char> bytes(std::min(static_cast<size_t>(length), kPageHeaderBytes));
     bool broken = false;
-    const bool whole = ReadUpTo(*stream, bytes.data(), bytes.size(), &broken) == bytes.size() &&
+    if (ReadUpTo(*stream, bytes.data(), bytes.size(), &broken) != bytes.size() || broken) {
+        return none;
+    }
+    int claimedWidth = 0, claimedHeight = 0;
+    if (read_page_image_header_from_memory(bytes.data(), bytes.size(), &claimedWidth,
+                                           &claimedHeight) == PAGE_IMAGE_TOO_LARGE) {
+        return none;
+    }
+    const size_t head = bytes.size();
+    bytes.resize(static_cast<size_t>(length));
+    const bool whole = ReadUpTo(*stream, bytes.data() + head, bytes.size() - head, &broken) ==
+                           bytes.size() - head &&
                        AtEnd(*stream, &broken);
     if (!whole || broken) return none;
     stream.reset();  // disposed of before the decoding: only the bytes are needed now

@@ -236,6 +236,39 @@ TEST_P(HugePageClaims, FontLoadsWithThosePagesMissing) {
     EXPECT_TRUE(bitmap.GuardsIntact());
 }
 
+// The same pages in the game's package, each stream claiming a length that a page file may
+// have: the header, read first, refuses the page before room for the rest is made.
+TEST_P(HugePageClaims, PagesFromThePackageCostOnlyTheirHeaders) {
+    const ClaimingFont& font = GetParam();
+    ScratchDir scratch;
+    const int pages = static_cast<int>(font.pages.size());
+    WriteFile("package/claims.fnt", FontOnPages(pages));
+    std::string error;
+    std::unique_ptr<host::EngineSession> session =
+        host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
+    ASSERT_NE(session, nullptr) << error;
+    host::GameFiles& files = session->engine().files;
+    files.dataFolder = scratch.path() / "package";
+    for (int i = 0; i < pages; ++i) {
+        const std::string page = "page" + std::to_string(i) + ".png";
+        WriteFile("package/" + page, font.pages[size_t(i)]);
+        files.faults["$DATA$/" + page] = host::StreamFault::kLargeLength;
+    }
+
+    session->engine().recording = false;
+    const size_t before = hostile::HeapInUse();
+    hostile::ResetHeapPeak();
+    session->engine().SetBMFont("$DATA$/claims.fnt", 1);
+    const size_t peak = hostile::HeapPeak() - before;
+    IAGSFontRenderer* renderer = session->renderer(1);
+    ASSERT_NE(renderer, nullptr);
+    if (hostile::HeapCounted()) {
+        EXPECT_LE(peak, kFontLoadBytes);
+    }
+    EXPECT_EQ(renderer->GetTextWidth("AB", 1), 5 - 1 + 3);
+    EXPECT_EQ(files.undisposed(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, HugePageClaims, ::testing::ValuesIn(ClaimingFonts()),
                          [](const ::testing::TestParamInfo<ClaimingFont>& test) {
                              return test.param.name;
