@@ -139,7 +139,10 @@ int RunCheck(int argc, char** argv) {
             changes += finding.severity == Severity::kChanges;
         }
         const size_t notes = findings.all().size() - changes;
-        if (changes == 0) {
+        if (checked->form != FontForm::kText) {
+            std::printf("%s: cannot be read: the plug-in reads only BMFont's text form\n",
+                        path.c_str());
+        } else if (changes == 0) {
             std::printf(
                 "%s: draws as meant%s\n", path.c_str(),
                 notes == 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "font/page_paths.h"
 #include "tools/tool_error.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +13,7 @@ namespace {
 fs::path FindPage(const fs::path& folder, const std::string& name) {
     std::string forward = name;
     std::replace(forward.begin(), forward.end(), '\\', '/');
-    for (const std::string& candidate : {name, forward}) {
+    for (const std::string& candidate : {name, forward, LastComponent(name)}) {
         std::error_code error;
         const fs::path path = folder / candidate;
         if (fs::is_regular_file(path, error)) return path;

@@ -14,7 +14,8 @@ struct SourcePages {
     std::vector<PagePixels> pixels;            // the same pages decoded
 };
 
-// The font's pages, each looked for beside `descriptorPath`: its name as it is and, for names
-// written on Windows, with its backslashes as separators. Throws ToolError naming the first page
-// that is not found or does not decode.
+// The font's pages, each looked for beside `descriptorPath`: its name as it is; for names
+// written on Windows, with its backslashes as separators; and, as the plug-in does for names
+// written with the author's own folders ("C:\Users\me\Fonts\title.png"), its last component.
+// Throws ToolError naming the first page that is not found or does not decode.
 SourcePages ReadSourcePages(const BmFont& font, const std::string& descriptorPath);

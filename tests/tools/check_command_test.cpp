@@ -638,6 +638,15 @@ TEST(Check, TextNamesTheCallThatMends) {
         std::string::npos)
         << run.out;
 
+    WriteFont({{0, kXmlCleanFont}}, PageFile::kOutline);
+    const tools_testing::ToolRun xml = RunTool({"check", "fonts/t.fnt"});
+    EXPECT_EQ(xml.status, 2);
+    EXPECT_NE(
+        xml.out.find("fonts/t.fnt: cannot be read: the plug-in reads only BMFont's text "
+                     "form\nfonts/t.fnt: letterwick convert fonts/t.fnt -o NEW.fnt mends it\n"),
+        std::string::npos)
+        << xml.out;
+
     WriteFont({{2, kCleanLines[1] + "\ndistanceField fieldType=sdf"}, {4, "chars count=9"}},
               PageFile::kOutline);
     const tools_testing::ToolRun field = RunTool({"check", "fonts/t.fnt"});

@@ -295,6 +295,18 @@ TEST_F(ConvertCommand, PagesInOutsFolderStayWhereTheyAre) {
     EXPECT_FALSE(fs::exists("in/tiny_0.png"));
 }
 
+// A page named with the author's own folders is found, as the plug-in finds it, by its last
+// component beside the descriptor, and copied beside OUT under that name.
+TEST_F(ConvertCommand, PagesNamedWithTheAuthorsFoldersAreFoundByTheirLastComponent) {
+    WritePng("in/tiny_0.png", PlainPage());
+    WriteFile("in/tiny.xml", XmlForm(kGlyphs, 0, "C:\\Users\\me\\Fonts\\tiny_0.png", 16));
+    fs::create_directories("out");
+    const tools_testing::ToolRun run = RunTool({"convert", "in/tiny.xml", "-o", "out/tiny.fnt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile("out/tiny.fnt"), kCanonical);
+    EXPECT_EQ(ReadFile("out/tiny_0.png"), ReadFile("in/tiny_0.png"));
+}
+
 TEST_F(ConvertCommand, AMissingSpaceIsAdded) {
     struct Case {
         const char* glyphs;
