@@ -1,5 +1,6 @@
 // Loads a built plug-in library the way the engine and the editor do and drives it through one
-// real font: the script header, start-up, SetBMFont, measuring, drawing, shutdown.
+// real font: the script header, start-up, SetBMFont, measuring, drawing solid and smoothed,
+// shutdown.
 //
 // Built for every shipped form (Windows 32 and 64-bit, run under Wine, and Linux 32 and 64-bit)
 // with nothing but the library and the C++ runtime, so it also proves that a DLL loads with
@@ -117,6 +118,7 @@ class SmokeEngine final : public IAGSEngine {
   public:
     void LW_HOSTCALL RegisterScriptFunction(const char* name, void* address) override {
         if (std::strcmp(name, "SetBMFont") == 0) setBMFont = address;
+        if (std::strcmp(name, "SetBMFontSmoothing") == 0) setSmoothing = address;
         registered += std::string(name) + ";";
     }
     unsigned char** LW_HOSTCALL GetRawBitmapSurface(BITMAP* bmp) override {
@@ -167,6 +169,7 @@ class SmokeEngine final : public IAGSEngine {
 
     Bitmap bitmap;
     void* setBMFont = nullptr;
+    void* setSmoothing = nullptr;
     std::string registered;  // the names, each followed by ";"
     int surfacesHeld = 0;
     std::string console;
@@ -228,7 +231,7 @@ int main(int argc, char** argv) {
     engineStartup(&engine);
     Expect(engine.registered ==
                    "SetBMFont;SetBMFontSmoothing;SetBMFontPageColours;SetBMFontAnsiText;" &&
-               engine.setBMFont != nullptr,
+               engine.setBMFont != nullptr && engine.setSmoothing != nullptr,
            "the script functions registered, each once, in the header's order");
     Expect(engineOnEvent(1, 0) == 0, "AGS_EngineOnEvent returns 0");
     if (engine.setBMFont == nullptr) return 1;
@@ -263,12 +266,25 @@ int main(int argc, char** argv) {
     }
     Expect(inked > 0, "the text is drawn");
 
+    // Smoothed, on a cleared bitmap: every form of the library must mix to the same bytes,
+    // whether it blends in vectors or one pixel at a time.
+    auto setSmoothing = reinterpret_cast<intptr_t (*)(intptr_t, intptr_t)>(engine.setSmoothing);
+    setSmoothing(3, 1);
+    for (unsigned char* row : engine.bitmap.rows) std::memset(row, 0, Bitmap::kWidth * 4);
+    renderer->RenderText(text, 3, engine.Handle(), 4, 6, 0xFFC040);
+    Expect(engine.surfacesHeld == 0 && engine.bitmap.PaddingIntact(), "smoothing stays inside");
+    uint32_t smoothed = 2166136261u;
+    for (unsigned char* row : engine.bitmap.rows) {
+        smoothed = Fnv1a(smoothed, row, Bitmap::kWidth * 4);
+    }
+
     renderer->FreeMemory(3);
     engineShutdown();
     engineShutdown();
 
-    std::printf("height on install %d, width %d, height %d, inked %d, pixels %08x\n",
-                engine.heightOnInstall, width, height, inked, static_cast<unsigned>(checksum));
+    std::printf("height on install %d, width %d, height %d, inked %d, pixels %08x, smoothed %08x\n",
+                engine.heightOnInstall, width, height, inked, static_cast<unsigned>(checksum),
+                static_cast<unsigned>(smoothed));
     std::printf("library smoke: %s\n", gFailures == 0 ? "passed" : "FAILED");
     return gFailures == 0 ? 0 : 1;
 }
