@@ -1,6 +1,7 @@
 // How much of a page pixel a glyph covers, 0 to 255: the alpha byte on pages with alpha (2 and
 // 4 channels), the grey byte on one channel, and the largest of the three bytes on three.
-// Drawing writes a pixel where its coverage is not 0; `letterwick check` asks the same.
+// Solid drawing writes a pixel where its coverage is not 0, smoothing mixes by it
+// (render/pixel_blend.h); `letterwick check` asks the same.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3

@@ -2,12 +2,12 @@
 // both (render/pixel_blend.h says what each pixel becomes). The solid drawing in
 // render/glyph_rows.h stays as it is: these rows are only taken when a font asks for them.
 //
-// As there, rows go in blocks of vectors where the processor has AVX2: 8 pixels a block, the
-// last block ending at the row's end and overlapping the one before it. Blending is not
-// idempotent, so a pixel must not be blended twice: every block is computed from the pixels as
-// they were before the row was drawn (the last block first, before any store), so the two
-// blocks compute the same value for a pixel they share. Rows narrower than a block, pages of
-// three channels and processors without AVX2 take the plain loop.
+// As there, rows go in blocks of vectors where the processor has AVX2: 8 pixels a block (4 in
+// rows of 4 to 7 pixels), the last block ending at the row's end and overlapping the one before
+// it. Blending is not idempotent, so a pixel must not be blended twice: every block is computed
+// from the pixels as they were before the row was drawn (the last block first, before any
+// store), so the two blocks compute the same value for a pixel they share. Rows of fewer than
+// 4 pixels, pages of three channels and processors without AVX2 take the plain loop.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
