@@ -217,20 +217,25 @@ TEST_P(HostileFontTest, LoadsMeasuresAndDrawsSoundly) {
         EXPECT_TRUE(bitmap.GuardsIntact());
     }
 
-    // Whatever the font holds, no position, bitmap size or depth reaches outside the pixels.
+    // Whatever the font holds, no position, bitmap size or depth reaches outside the pixels,
+    // drawn solid and then smoothed in page colours (which read each page pixel's colour too).
     const int positions[][2] = {{0, 0},       {-3, -1},      {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
                                 {INT_MIN, 5}, {60, INT_MAX}, {INT_MAX - 4, 0},   {0, INT_MIN + 1}};
     const int sizes[][2] = {{0, 0}, {1, 1}, {5, 3}, {64, 32}};
-    for (int depth : kDepths) {
-        for (const auto& size : sizes) {
-            for (const auto& position : positions) {
-                host::Bitmap bitmap(size[0], size[1], depth);
-                renderer->RenderText("ABBA", 3, bitmap.handle(), position[0], position[1], -1);
-                ASSERT_TRUE(bitmap.GuardsIntact())
-                    << "depth " << depth << ", " << size[0] << "x" << size[1] << " at "
-                    << position[0] << ", " << position[1];
-                if (depth == 12) {
-                    EXPECT_EQ(SetPixels(bitmap), 0);  // a depth that is not drawn
+    for (int options : {0, 1}) {
+        engine().CallScript("SetBMFontSmoothing", 3, options);
+        engine().CallScript("SetBMFontPageColours", 3, options);
+        for (int depth : kDepths) {
+            for (const auto& size : sizes) {
+                for (const auto& position : positions) {
+                    host::Bitmap bitmap(size[0], size[1], depth);
+                    renderer->RenderText("ABBA", 3, bitmap.handle(), position[0], position[1], -1);
+                    ASSERT_TRUE(bitmap.GuardsIntact())
+                        << "depth " << depth << ", " << size[0] << "x" << size[1] << " at "
+                        << position[0] << ", " << position[1] << (options ? ", smoothed" : "");
+                    if (depth == 12) {
+                        EXPECT_EQ(SetPixels(bitmap), 0);  // a depth that is not drawn
+                    }
                 }
             }
         }
