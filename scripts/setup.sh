@@ -11,7 +11,7 @@ required=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
     libfreetype-dev libpugixml-dev libharfbuzz-dev fonts-dejavu-core fonts-inter
     clang libclang-rt-14-dev clang-format valgrind
-    binutils zip unzip
+    binutils zip unzip python3
 )
 shipping=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-multilib)
 shipping_optional=(wine64)
