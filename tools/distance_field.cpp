@@ -53,16 +53,11 @@ PagePixels CoverageFromDistance(const PagePixels& page, const std::string& field
         coverage[d] = static_cast<unsigned char>(std::lround(std::clamp(inside, 0.0, 1.0) * 255));
     }
 
-    PagePixels grey;
-    grey.width = page.width;
-    grey.height = page.height;
-    grey.channels = 1;
-    const size_t count = size_t(page.width) * size_t(page.height);
-    grey.pixels.resize(count);
-    for (size_t i = 0; i < count; ++i) {
+    PagePixels grey = ExtractChannel(page, static_cast<int>(byte));
+    for (size_t i = 0; i < grey.pixels.size(); ++i) {
         const unsigned char* pixel = &page.pixels[i * step];
         const unsigned char distance =
-            multiChannel ? Median(pixel[0], pixel[1], pixel[2]) : pixel[byte];
+            multiChannel ? Median(pixel[0], pixel[1], pixel[2]) : grey.pixels[i];
         grey.pixels[i] = coverage[distance];
     }
     return grey;

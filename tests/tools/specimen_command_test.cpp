@@ -10,6 +10,7 @@
 #include "font/page_decoder.h"
 #include "support/scratch.h"
 #include "tool_runner.h"
+#include "tools/sheet_canvas.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ using testing_support::WriteFile;
 using tools_testing::RunTool;
 
 // The sheet's colours, as its legend shows them.
-constexpr uint32_t kInk = 0x000000;
-constexpr uint32_t kGlyphArea = 0xF0F0F0;
-constexpr uint32_t kRectangle = 0x3070E0;
-constexpr uint32_t kPenOrigin = 0xE02020;
-constexpr uint32_t kBaseline = 0x20A040;
-constexpr uint32_t kLineHeight = 0xF09000;
-constexpr uint32_t kXAdvance = 0xB040D0;
-constexpr uint32_t kFinding = 0xC00000;
+using namespace sheet_colour;
 
 class Picture {
   public:
