@@ -14,9 +14,9 @@ set(cases
 
 set(failures "")
 foreach(case ${cases})
-    separate_arguments(parts UNIX_COMMAND "${case}")
-    list(GET parts 0 header)
-    list(GET parts 1 lowest)
+    separate_arguments(fields UNIX_COMMAND "${case}")
+    list(GET fields 0 header)
+    list(GET fields 1 lowest)
     file(WRITE ${WORK_DIR}/layer_probe.cpp "#include \"${header}\"\n")
     foreach(level 1 2 3 4)
         execute_process(
