@@ -4,10 +4,15 @@
 //
 // As there, rows go in blocks of vectors where the processor has AVX2: 8 pixels a block (4 in
 // rows of 4 to 7 pixels), the last block ending at the row's end and overlapping the one before
-// it. Blending is not idempotent, so a pixel must not be blended twice: every block is computed
-// from the pixels as they were before the row was drawn (the last block first, before any
-// store), so the two blocks compute the same value for a pixel they share. Rows of fewer than
-// 4 pixels, pages of three channels and processors without AVX2 take the plain loop.
+// it; where that last block would hold only 1 to 4 pixels of its own, two rows share one, a
+// lane each. Blending is not idempotent, so a pixel must not be blended twice: every block is
+// computed from the pixels as they were before the row was drawn (the last block first, before
+// any store), so the two blocks compute the same value for a pixel they share. Rows of fewer
+// than 4 pixels, pages of three channels and processors without AVX2 take the plain loop.
+//
+// Every block is mixed whole, even one whose coverages are all 0 or all 255: testing for those
+// and branching cost more than the mixing saved on anti-aliased glyphs, where most blocks hold
+// edges: the benchmark's smoothed drawing took longer with the test.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
@@ -73,39 +78,21 @@ struct Wide {
         return _mm256_set1_epi32(static_cast<int32_t>(value));
     }
     LW_AVX2 static V Set16(int16_t value) { return _mm256_set1_epi16(value); }
-    // A 16-byte pattern in both lanes.
-    LW_AVX2 static V Lanes(__m128i pattern) { return _mm256_broadcastsi128_si256(pattern); }
     LW_AVX2 static V Load(const unsigned char* at) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     }
     LW_AVX2 static void Store(unsigned char* at, V v) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
     }
-    // The coverage bytes of a one-channel page, one a 32-bit lane.
-    LW_AVX2 static V WidenBytes(const unsigned char* at) {
-        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+    // Page bytes for a block of pixels of one or two bytes, 8 or 16 bytes, in both lanes.
+    LW_AVX2 static V LoadBytes8(const unsigned char* at) {
+        return _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
     }
-    // The pixels of a two-channel page, the first half of them in each lane.
-    LW_AVX2 static V LoadPairs(const unsigned char* at) {
+    LW_AVX2 static V LoadBytes16(const unsigned char* at) {
         return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     }
-    // The pattern with `add` added to its second lane's bytes: LoadPairs' second lane finds
-    // its pixels 8 bytes on.
-    LW_AVX2 static V SecondLanePlus(V pattern, __m128i add) {
-        return _mm256_add_epi8(pattern, _mm256_inserti128_si256(_mm256_setzero_si256(), add, 1));
-    }
-    LW_AVX2 static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-    LW_AVX2 static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
     LW_AVX2 static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     LW_AVX2 static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-    template <int N>
-    LW_AVX2 static V Left32(V a) {
-        return _mm256_slli_epi32(a, N);
-    }
-    template <int N>
-    LW_AVX2 static V Right32(V a) {
-        return _mm256_srli_epi32(a, N);
-    }
     template <int N>
     LW_AVX2 static V Left16(V a) {
         return _mm256_slli_epi16(a, N);
@@ -115,16 +102,13 @@ struct Wide {
         return _mm256_srli_epi16(a, N);
     }
     LW_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
-    LW_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    LW_AVX2 static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }  // ~a & b
+    LW_AVX2 static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
     LW_AVX2 static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
     // Bytes of b where mask's are set, else of a.
     LW_AVX2 static V Select(V a, V b, V mask) { return _mm256_blendv_epi8(a, b, mask); }
-    LW_AVX2 static V Low8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
-    LW_AVX2 static V High8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
-    LW_AVX2 static V Pack16(V a, V b) { return _mm256_packus_epi16(a, b); }
     LW_AVX2 static V Shuffle(V a, V pattern) { return _mm256_shuffle_epi8(a, pattern); }
     LW_AVX2 static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-    LW_AVX2 static V MulHigh16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
     LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
     LW_AVX2 static V Max8(V a, V b) { return _mm256_max_epu8(a, b); }
 };
@@ -135,34 +119,22 @@ struct Narrow {
     LW_AVX2 static V Zero() { return _mm_setzero_si128(); }
     LW_AVX2 static V Set32(uint32_t value) { return _mm_set1_epi32(static_cast<int32_t>(value)); }
     LW_AVX2 static V Set16(int16_t value) { return _mm_set1_epi16(value); }
-    LW_AVX2 static V Lanes(__m128i pattern) { return pattern; }
     LW_AVX2 static V Load(const unsigned char* at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
     LW_AVX2 static void Store(unsigned char* at, V v) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     }
-    LW_AVX2 static V WidenBytes(const unsigned char* at) {
+    LW_AVX2 static V LoadBytes8(const unsigned char* at) {  // 4 bytes: one lane's pixels
         int32_t four;
         std::memcpy(&four, at, sizeof four);
-        return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(four));
+        return _mm_cvtsi32_si128(four);
     }
-    LW_AVX2 static V LoadPairs(const unsigned char* at) {
+    LW_AVX2 static V LoadBytes16(const unsigned char* at) {  // 8 bytes
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
     }
-    LW_AVX2 static V SecondLanePlus(V pattern, __m128i) { return pattern; }  // one lane only
-    LW_AVX2 static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-    LW_AVX2 static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
     LW_AVX2 static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     LW_AVX2 static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-    template <int N>
-    LW_AVX2 static V Left32(V a) {
-        return _mm_slli_epi32(a, N);
-    }
-    template <int N>
-    LW_AVX2 static V Right32(V a) {
-        return _mm_srli_epi32(a, N);
-    }
     template <int N>
     LW_AVX2 static V Left16(V a) {
         return _mm_slli_epi16(a, N);
@@ -172,140 +144,193 @@ struct Narrow {
         return _mm_srli_epi16(a, N);
     }
     LW_AVX2 static V And(V a, V b) { return _mm_and_si128(a, b); }
-    LW_AVX2 static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    LW_AVX2 static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+    LW_AVX2 static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     LW_AVX2 static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
     LW_AVX2 static V Select(V a, V b, V mask) { return _mm_blendv_epi8(a, b, mask); }
-    LW_AVX2 static V Low8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
-    LW_AVX2 static V High8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
-    LW_AVX2 static V Pack16(V a, V b) { return _mm_packus_epi16(a, b); }
     LW_AVX2 static V Shuffle(V a, V pattern) { return _mm_shuffle_epi8(a, pattern); }
     LW_AVX2 static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
-    LW_AVX2 static V MulHigh16(V a, V b) { return _mm_mulhi_epi16(a, b); }
     LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm_mulhi_epu16(a, b); }
     LW_AVX2 static V Max8(V a, V b) { return _mm_max_epu8(a, b); }
 };
 
-// A 16-byte shuffle pattern from its bytes.
-LW_AVX2 inline __m128i Pattern(int8_t b0, int8_t b1, int8_t b2, int8_t b3, int8_t b4, int8_t b5,
-                               int8_t b6, int8_t b7, int8_t b8, int8_t b9, int8_t b10, int8_t b11,
-                               int8_t b12, int8_t b13, int8_t b14, int8_t b15) {
-    return _mm_setr_epi8(b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15);
+// A block's page bytes as one vector: for pages of one and two channels both lanes hold all the
+// block's bytes, for four each lane holds its own pixels.
+template <typename Ops, int Channels>
+LW_AVX2 inline typename Ops::V LoadPage(const unsigned char* source) {
+    static_assert(Channels != 3, "three-channel pages take the plain loop");
+    if constexpr (Channels == 1) return Ops::LoadBytes8(source);
+    if constexpr (Channels == 2) return Ops::LoadBytes16(source);
+    return Ops::Load(source);
 }
 
-// What every block of a span shares, made once per span.
-template <typename Ops>
+// A byte shuffle of LoadPage's vector that gives byte b of each pixel the page byte
+// from[b] of that pixel's page pixel, or 0 where from[b] is negative.
+template <typename Ops, int Channels>
+LW_AVX2 inline typename Ops::V PixelShuffle(int8_t b0, int8_t b1, int8_t b2, int8_t b3) {
+    const int8_t from[4] = {b0, b1, b2, b3};
+    // Where lane 1's pixels start in its copy of the bytes: 4 pixels on, except on four
+    // channels, whose lanes were loaded apart.
+    const int laneStart = Channels == 4 ? 0 : 4 * Channels;
+    int8_t bytes[32];
+    for (int lane = 0; lane < 2; ++lane) {
+        for (int pixel = 0; pixel < 4; ++pixel) {
+            for (int b = 0; b < 4; ++b) {
+                bytes[lane * 16 + pixel * 4 + b] =
+                    from[b] < 0
+                        ? int8_t{-1}
+                        : static_cast<int8_t>(lane * laneStart + pixel * Channels + from[b]);
+            }
+        }
+    }
+    typename Ops::V pattern;
+    std::memcpy(&pattern, bytes, sizeof pattern);
+    return pattern;
+}
+
+// What every block of a span shares, made once per span. The mixing works on the bytes of a
+// pixel in two halves, each byte widened to 16 bits: the even bytes (blue and red) and the odd
+// ones (green and alpha), so that one shuffle gives both halves a pixel's coverage.
+template <typename Ops, int Channels>
 struct StyledConstants {
-    typename Ops::V colour;    // the text colour's pixel in every lane
-    typename Ops::V colour16;  // its four bytes widened to 16 bits, for two pixels a lane
+    using V = typename Ops::V;
+    V colour;         // the text colour's pixel in every lane
+    V colourRgb;      // the same with alpha 0: what the transparent colour is mixed as
+    V evenColour;     // the colour's blue and red, 16 bits each
+    V oddColour;      // its green and alpha
+    V evenColour256;  // the same times 256
+    V oddColour256;
+    V coverageToAlpha;  // shuffles of the page bytes: coverage into each pixel's alpha byte,
+    V coverageTo16;     // into each 16-bit half of the pixel,
+    V evenPage;         // the page pixel's own blue and red, and its green, 16 bits each
+    V oddPage;
 };
 
-template <typename Ops>
-LW_AVX2 inline StyledConstants<Ops> MakeStyledConstants(uint32_t colour) {
-    const typename Ops::V colours = Ops::Set32(colour);
-    return StyledConstants<Ops>{colours, Ops::Low8(colours, Ops::Zero())};
-}
-
-// A block of page pixels: their coverages, one a 32-bit lane, and (with page colours) their
-// own colours as pixels (blue, green, red in the destination's byte order) with alpha 0xFF.
-template <typename Ops, int Channels, bool PageColours>
-LW_AVX2 inline typename Ops::V ReadPage(const unsigned char* source, typename Ops::V* pageColours) {
+template <typename Ops, int Channels>
+LW_AVX2 inline StyledConstants<Ops, Channels> MakeStyledConstants(uint32_t colour) {
     using V = typename Ops::V;
-    const V opaque = Ops::Set32(0xFF000000u);
-    if constexpr (Channels == 1) {
-        return Ops::WidenBytes(source);
-    } else if constexpr (Channels == 2) {
-        // Grey then alpha: each lane takes its own pixels' pairs.
-        const V pairs = Ops::LoadPairs(source);
-        if constexpr (PageColours) {
-            const V greys = Ops::SecondLanePlus(
-                Ops::Lanes(Pattern(0, 0, 0, -1, 2, 2, 2, -1, 4, 4, 4, -1, 6, 6, 6, -1)),
-                Pattern(8, 8, 8, 0, 8, 8, 8, 0, 8, 8, 8, 0, 8, 8, 8, 0));
-            *pageColours = Ops::Or(Ops::Shuffle(pairs, greys), opaque);
-        }
-        const V alphas = Ops::SecondLanePlus(
-            Ops::Lanes(Pattern(1, -1, -1, -1, 3, -1, -1, -1, 5, -1, -1, -1, 7, -1, -1, -1)),
-            Pattern(8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0));
-        return Ops::Shuffle(pairs, alphas);
-    } else {
-        static_assert(Channels == 4, "three-channel pages take the plain loop");
-        const V pixels = Ops::Load(source);
-        if constexpr (PageColours) {
-            // Red, green, blue, alpha on the page; blue, green, red in a pixel.
-            const V swap =
-                Ops::Lanes(Pattern(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1));
-            *pageColours = Ops::Or(Ops::Shuffle(pixels, swap), opaque);
-        }
-        return Ops::template Right32<24>(pixels);
+    const V colours = Ops::Set32(colour);
+    const V evenColour = Ops::And(colours, Ops::Set32(0x00FF00FF));
+    const V oddColour = Ops::template Right16<8>(colours);
+    const int8_t c = Channels - 1;  // the coverage byte; four channels keep it in place
+    StyledConstants<Ops, Channels> constants{};
+    constants.colour = colours;
+    constants.colourRgb = Ops::And(colours, Ops::Set32(0xFFFFFF));
+    constants.evenColour = evenColour;
+    constants.oddColour = oddColour;
+    constants.evenColour256 = Ops::template Left16<8>(evenColour);
+    constants.oddColour256 = Ops::template Left16<8>(oddColour);
+    constants.coverageToAlpha = PixelShuffle<Ops, Channels>(-1, -1, -1, c);
+    constants.coverageTo16 = PixelShuffle<Ops, Channels>(c, -1, c, -1);
+    if constexpr (Channels == 2) {  // grey: the same byte for all three
+        constants.evenPage = PixelShuffle<Ops, Channels>(0, -1, 0, -1);
+        constants.oddPage = constants.evenPage;
+    } else {  // red, green, blue on the page; blue, green, red in a pixel
+        constants.evenPage = PixelShuffle<Ops, Channels>(2, -1, 0, -1);
+        constants.oddPage = PixelShuffle<Ops, Channels>(1, -1, -1, -1);
     }
+    return constants;
 }
 
-// (page · colour + 127) / 255 for each 16-bit byte; x / 255 is (x · 0x8081) >> 23 for every
-// x below 65536.
+// (page · colour + 127) / 255 for each 16-bit byte: for x = page · colour + 128 (at most
+// 65153), x / 255 rounded down is (x · 257) >> 16.
 template <typename Ops>
 LW_AVX2 inline typename Ops::V Tint16(typename Ops::V page16, typename Ops::V colour16) {
-    const typename Ops::V rounded = Ops::Add16(Ops::MulLow16(page16, colour16), Ops::Set16(127));
-    return Ops::template Right16<7>(
-        Ops::MulHighUnsigned16(rounded, Ops::Set16(static_cast<int16_t>(-32639))));
-}
-
-// (ink · k + destination · (256 − k)) >> 8 for each 16-bit byte, k = c + 1, given
-// j · 128 with j = 255 − c. That is ink + floor((destination − ink) · j / 256), and the high
-// half of the signed product (2 · (destination − ink)) · (j · 128) is exactly that floor: j
-// from 0 to 255 keeps both factors within 16 bits. Coverage 0 (j = 255) does not come out as
-// the destination; the caller keeps those pixels.
-template <typename Ops>
-LW_AVX2 inline typename Ops::V Mix16(typename Ops::V ink16, typename Ops::V destination16,
-                                     typename Ops::V j128) {
-    const typename Ops::V twice = Ops::template Left16<1>(Ops::Sub16(destination16, ink16));
-    return Ops::Add16(ink16, Ops::MulHigh16(twice, j128));
+    const typename Ops::V x = Ops::Add16(Ops::MulLow16(page16, colour16), Ops::Set16(128));
+    return Ops::MulHighUnsigned16(x, Ops::Set16(257));
 }
 
 // A block of destination pixels drawn: what the plain loop would leave in them. OpaqueInk:
 // the ink's alpha is 0xFF, so that coverage 255, which mixes to the ink's red, green and blue
 // with alpha max(destination, 255), needs no case of its own.
+//
+// The mix (ink · k + destination · (256 − k)) >> 8, k = c + 1, is taken for each 16-bit byte
+// as ink · 256 + (destination − ink) · j with j = 256 − k = 255 − c: the true value is at most
+// 255 · 256, so the low 16 bits of the products are all it needs, and its high byte is the
+// answer. Coverage 0 (j = 255) does not come out as the destination; those pixels are kept.
+template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
+LW_AVX2 inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pixels,
+                                        const StyledConstants<Ops, Channels>& constants) {
+    static_assert(Smooth || PageColours, "solid drawing takes glyph_rows.h");
+    using V = typename Ops::V;
+    const V alphaByte = Ops::Set32(0xFF000000u);
+    const V oddBytes = Ops::Set16(static_cast<int16_t>(0xFF00));
+    const V c =
+        Channels == 4 ? Ops::And(page, alphaByte) : Ops::Shuffle(page, constants.coverageToAlpha);
+    const V uncovered = Ops::Equal32(c, Ops::Zero());
+
+    // The ink's two halves, with page colours.
+    V evenInk = constants.evenColour, oddInk = constants.oddColour;
+    if constexpr (PageColours) {
+        evenInk = Tint16<Ops>(Ops::Shuffle(page, constants.evenPage), constants.evenColour);
+        oddInk = Tint16<Ops>(Ops::Shuffle(page, constants.oddPage), constants.oddColour);
+    }
+    if constexpr (!Smooth) {
+        V ink = Ops::Select(evenInk, Ops::template Left16<8>(oddInk), oddBytes);
+        ink = Ops::Select(ink, constants.colour, alphaByte);
+        return Ops::Select(ink, pixels, uncovered);
+    } else {
+        V j = Ops::Xor(Ops::Shuffle(page, constants.coverageTo16), Ops::Set16(255));
+        const V transparent = Ops::Equal32(Ops::And(pixels, Ops::Set32(0xFFFFFF)),
+                                           Ops::Set32(pixel_blend::kTransparentRgb));
+        V evenMixed, oddMixed, alphaFrom;
+        if constexpr (PageColours) {
+            // Over the transparent colour j = 0: the ink itself, and alpha c over alpha 0.
+            j = Ops::AndNot(transparent, j);
+            const V k = Ops::Sub16(Ops::Set16(256), j);
+            const V evenUnder = Ops::And(pixels, Ops::Set32(0x00FF00FF));
+            const V oddUnder = Ops::template Right16<8>(pixels);
+            evenMixed = Ops::Add16(Ops::MulLow16(evenInk, k), Ops::MulLow16(evenUnder, j));
+            oddMixed = Ops::Add16(Ops::MulLow16(oddInk, k), Ops::MulLow16(oddUnder, j));
+            alphaFrom = Ops::AndNot(transparent, pixels);
+        } else {
+            // Over the transparent colour the ink is mixed with itself at alpha 0, which
+            // comes out as the ink with alpha c.
+            const V under = Ops::Select(pixels, constants.colourRgb, transparent);
+            const V evenUnder = Ops::And(under, Ops::Set32(0x00FF00FF));
+            const V oddUnder = Ops::template Right16<8>(under);
+            evenMixed = Ops::Add16(Ops::MulLow16(Ops::Sub16(evenUnder, evenInk), j),
+                                   constants.evenColour256);
+            oddMixed =
+                Ops::Add16(Ops::MulLow16(Ops::Sub16(oddUnder, oddInk), j), constants.oddColour256);
+            alphaFrom = under;
+        }
+        // Alpha: the larger of the destination's and c; the ink's own where c is 255.
+        V alpha = Ops::Max8(alphaFrom, c);
+        if constexpr (!OpaqueInk) {
+            alpha = Ops::Select(alpha, constants.colour, Ops::Equal32(c, alphaByte));
+        }
+        const V mixed = Ops::Select(Ops::template Right16<8>(evenMixed), oddMixed, oddBytes);
+        return Ops::Select(Ops::Select(mixed, alpha, alphaByte), pixels, uncovered);
+    }
+}
+
 template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_AVX2 inline typename Ops::V StyledBlock(const unsigned char* source,
                                            const unsigned char* destination,
-                                           const StyledConstants<Ops>& constants) {
-    using V = typename Ops::V;
-    const V zero = Ops::Zero();
-    V page = zero;
-    const V c = ReadPage<Ops, Channels, PageColours>(source, &page);
-    const V pixels = Ops::Load(destination);
-    const V uncovered = Ops::Equal32(c, zero);
+                                           const StyledConstants<Ops, Channels>& constants) {
+    return MixBlock<Ops, Channels, Smooth, PageColours, OpaqueInk>(
+        LoadPage<Ops, Channels>(source), Ops::Load(destination), constants);
+}
 
-    // The ink, in 16-bit bytes for the first two pixels of each lane (low) and the other two
-    // (high).
-    V inkLow = constants.colour16, inkHigh = constants.colour16;
-    V ink = constants.colour;
-    if constexpr (PageColours) {
-        inkLow = Tint16<Ops>(Ops::Low8(page, zero), constants.colour16);
-        inkHigh = Tint16<Ops>(Ops::High8(page, zero), constants.colour16);
-        ink = Ops::Pack16(inkLow, inkHigh);
-    }
-    if constexpr (!Smooth) {
-        return Ops::Select(ink, pixels, uncovered);
+// The last 4 pixels of two rows as one block of 8, the first row's in the low lane: laid out
+// as LoadPage lays out a block of 8 of one row, so that the same shuffles serve.
+template <int Channels>
+LW_AVX2 inline __m256i LoadPagePair(const unsigned char* first, const unsigned char* second) {
+    static_assert(Channels != 3, "three-channel pages take the plain loop");
+    if constexpr (Channels == 1) {
+        uint32_t a, b;
+        std::memcpy(&a, first, sizeof a);
+        std::memcpy(&b, second, sizeof b);
+        return _mm256_set1_epi64x(static_cast<int64_t>(uint64_t{b} << 32 | a));
+    } else if constexpr (Channels == 2) {
+        const __m128i both =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+        return _mm256_broadcastsi128_si256(both);
     } else {
-        // Over the transparent colour the ink is written with alpha c: mixed with itself at
-        // alpha 0 in place of the destination, it comes out as that.
-        const V transparent = Ops::Equal32(Ops::And(pixels, Ops::Set32(0xFFFFFF)),
-                                           Ops::Set32(pixel_blend::kTransparentRgb));
-        const V under = Ops::Select(pixels, Ops::And(ink, Ops::Set32(0xFFFFFF)), transparent);
-        // j · 128 into each 16-bit byte of its pixel, for the low and the high pixels.
-        const V j = Ops::template Left32<7>(Ops::Sub32(Ops::Set32(255), c));
-        const V spreadLow = Ops::Lanes(Pattern(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
-        const V spreadHigh =
-            Ops::Lanes(Pattern(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
-        const V mixedLow = Mix16<Ops>(inkLow, Ops::Low8(under, zero), Ops::Shuffle(j, spreadLow));
-        const V mixedHigh =
-            Mix16<Ops>(inkHigh, Ops::High8(under, zero), Ops::Shuffle(j, spreadHigh));
-        // Alpha: the larger of the destination's and c.
-        const V alpha = Ops::Max8(under, Ops::template Left32<24>(c));
-        V drawn = Ops::Select(Ops::Pack16(mixedLow, mixedHigh), alpha, Ops::Set32(0xFF000000u));
-        if constexpr (!OpaqueInk) {
-            drawn = Ops::Select(drawn, ink, Ops::Equal32(c, Ops::Set32(255)));
-        }
-        return Ops::Select(drawn, pixels, uncovered);
+        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second),
+                                   reinterpret_cast<const __m128i*>(first));
     }
 }
 
@@ -320,8 +345,8 @@ LW_AVX2 void DrawRowsStyledAvx2(const GlyphSpan& glyph, unsigned char* const* ro
                                 uint32_t colour) {
     const GlyphSpan span = glyph;  // kept in registers: the stores might be the span's bytes
     using Tails = std::conditional_t<Last == Tail::Wide, Wide, Narrow>;
-    const StyledConstants<Wide> wide = MakeStyledConstants<Wide>(colour);
-    const StyledConstants<Tails> tails = MakeStyledConstants<Tails>(colour);
+    const StyledConstants<Wide, Channels> wide = MakeStyledConstants<Wide, Channels>(colour);
+    const StyledConstants<Tails, Channels> tails = MakeStyledConstants<Tails, Channels>(colour);
     const int64_t columns = span.columns;
     const int64_t tailColumn = columns - Tails::kPixels;
     const unsigned char* source = span.source;
@@ -358,6 +383,60 @@ LW_AVX2 void DrawRowsStyledAvx2(const GlyphSpan& glyph, unsigned char* const* ro
     }
 }
 
+// Rows of 8 pixels or more whose last block of 8 would hold 1 to 4 pixels of its own: two rows
+// at a time, and the last 4 pixels of both mixed in one block of 8, each row in its own lane.
+// That saves a block in every other row, and the lanes work alone, so they compute what two
+// blocks of 4 would. A last odd row is drawn as any other.
+template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
+LW_AVX2 void DrawRowPairsStyledAvx2(const GlyphSpan& glyph, unsigned char* const* rows,
+                                    uint32_t colour) {
+    const GlyphSpan span = glyph;
+    const StyledConstants<Wide, Channels> wide = MakeStyledConstants<Wide, Channels>(colour);
+    const int64_t columns = span.columns;
+    const int64_t tailColumn = columns - 4;
+    const int64_t offset = span.firstColumn * 4;
+    const unsigned char* source = span.source;
+    int64_t i = 0;
+    for (; i + 2 <= span.rows; i += 2) {
+        unsigned char* first = rows[span.firstRow + i] + offset;
+        unsigned char* second = rows[span.firstRow + i + 1] + offset;
+        const unsigned char* secondSource = source + span.sourceStride;
+        for (int64_t ahead = i + 2; ahead < span.rows && ahead < i + 4; ++ahead) {
+            const unsigned char* next = rows[span.firstRow + ahead] + offset;
+            _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + columns * 4 - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(source + (ahead - i) * span.sourceStride),
+                         _MM_HINT_T0);
+        }
+        // The last block is computed before any block it overlaps is stored.
+        const __m256i last = MixBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
+            LoadPagePair<Channels>(source + tailColumn * Channels,
+                                   secondSource + tailColumn * Channels),
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second + tailColumn * 4),
+                                reinterpret_cast<const __m128i*>(first + tailColumn * 4)),
+            wide);
+        for (int64_t column = 0; column + 8 <= columns; column += 8) {
+            Wide::Store(first + column * 4,
+                        StyledBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
+                            source + column * Channels, first + column * 4, wide));
+            Wide::Store(second + column * 4,
+                        StyledBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
+                            secondSource + column * Channels, second + column * 4, wide));
+        }
+        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(second + tailColumn * 4),
+                             reinterpret_cast<__m128i*>(first + tailColumn * 4), last);
+        source += 2 * span.sourceStride;
+    }
+    if (i < span.rows) {
+        GlyphSpan lastRow = span;
+        lastRow.source = source;
+        lastRow.firstRow = span.firstRow + i;
+        lastRow.rows = 1;
+        DrawRowsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk, Tail::Wide>(lastRow, rows,
+                                                                                 colour);
+    }
+}
+
 // Rows of at least 4 pixels: blocks of 8 from the row's start and one last block.
 template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 void DrawSpanStyledAvx2(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
@@ -368,6 +447,8 @@ void DrawSpanStyledAvx2(const GlyphSpan& span, unsigned char* const* rows, uint3
     } else if (left == 0) {
         DrawRowsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk, Tail::None>(span, rows,
                                                                                  colour);
+    } else if (left <= 4 && span.rows >= 2) {
+        DrawRowPairsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     } else {
         DrawRowsStyledAvx2<Channels, Smooth, PageColours, OpaqueInk, Tail::Wide>(span, rows,
                                                                                  colour);
