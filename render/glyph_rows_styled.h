@@ -195,7 +195,6 @@ template <typename Ops, int Channels>
 struct StyledConstants {
     using V = typename Ops::V;
     V colour;         // the text colour's pixel in every lane
-    V colourRgb;      // the same with alpha 0: what the transparent colour is mixed as
     V evenColour;     // the colour's blue and red, 16 bits each
     V oddColour;      // its green and alpha
     V evenColour256;  // the same times 256
@@ -215,7 +214,6 @@ LW_AVX2 inline StyledConstants<Ops, Channels> MakeStyledConstants(uint32_t colou
     const int8_t c = Channels - 1;  // the coverage byte; four channels keep it in place
     StyledConstants<Ops, Channels> constants{};
     constants.colour = colours;
-    constants.colourRgb = Ops::And(colours, Ops::Set32(0xFFFFFF));
     constants.evenColour = evenColour;
     constants.oddColour = oddColour;
     constants.evenColour256 = Ops::template Left16<8>(evenColour);
@@ -273,27 +271,23 @@ LW_AVX2 inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pi
         V j = Ops::Xor(Ops::Shuffle(page, constants.coverageTo16), Ops::Set16(255));
         const V transparent = Ops::Equal32(Ops::And(pixels, Ops::Set32(0xFFFFFF)),
                                            Ops::Set32(pixel_blend::kTransparentRgb));
-        V evenMixed, oddMixed, alphaFrom;
+        // Over the transparent colour j = 0, which leaves the ink itself, and the alpha is c
+        // over alpha 0.
+        j = Ops::AndNot(transparent, j);
+        const V alphaFrom = Ops::AndNot(transparent, pixels);
+        const V evenUnder = Ops::And(pixels, Ops::Set32(0x00FF00FF));
+        const V oddUnder = Ops::template Right16<8>(pixels);
+        V evenMixed, oddMixed;
         if constexpr (PageColours) {
-            // Over the transparent colour j = 0: the ink itself, and alpha c over alpha 0.
-            j = Ops::AndNot(transparent, j);
+            // ink · k + destination · j, k = 256 - j: the ink differs from pixel to pixel.
             const V k = Ops::Sub16(Ops::Set16(256), j);
-            const V evenUnder = Ops::And(pixels, Ops::Set32(0x00FF00FF));
-            const V oddUnder = Ops::template Right16<8>(pixels);
             evenMixed = Ops::Add16(Ops::MulLow16(evenInk, k), Ops::MulLow16(evenUnder, j));
             oddMixed = Ops::Add16(Ops::MulLow16(oddInk, k), Ops::MulLow16(oddUnder, j));
-            alphaFrom = Ops::AndNot(transparent, pixels);
         } else {
-            // Over the transparent colour the ink is mixed with itself at alpha 0, which
-            // comes out as the ink with alpha c.
-            const V under = Ops::Select(pixels, constants.colourRgb, transparent);
-            const V evenUnder = Ops::And(under, Ops::Set32(0x00FF00FF));
-            const V oddUnder = Ops::template Right16<8>(under);
             evenMixed = Ops::Add16(Ops::MulLow16(Ops::Sub16(evenUnder, evenInk), j),
                                    constants.evenColour256);
             oddMixed =
                 Ops::Add16(Ops::MulLow16(Ops::Sub16(oddUnder, oddInk), j), constants.oddColour256);
-            alphaFrom = under;
         }
         // Alpha: the larger of the destination's and c; the ink's own where c is 255.
         V alpha = Ops::Max8(alphaFrom, c);
