@@ -9,7 +9,7 @@
 
 #include "bench/bench_world.h"
 #include "bench/ratios.h"
-#include "tools/kerning_pairs.h"
+#include "tools/bake/kerning_pairs.h"
 
 namespace bench {
 

@@ -25,7 +25,7 @@ cd "$(dirname "$0")"
 
 # The label font that `letterwick specimen` writes its labels in, built into the command.
 "$letterwick" bake "$fonts/DejaVuSansMono.ttf" --size 12 --page-size 128 --mono --chars 32-126 \
-    -o ../tools/label_font/dejavu-sans-mono-12.fnt
+    -o ../tools/specimen/label_font/dejavu-sans-mono-12.fnt
 
 # A title font: DejaVu Sans Bold with room around each glyph, painted with a gold gradient and a
 # dark outline in RGBA, as title fonts come from font generators.

@@ -4,8 +4,8 @@
 #include <exception>
 #include <new>
 
-#include "tools/commands.h"
-#include "tools/tool_error.h"
+#include "tools/common/commands.h"
+#include "tools/common/tool_error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The pairs bake shapes: read from GPOS tables written here, one kind of subtable at a time.
-#include "tools/gpos_pair_candidates.h"
+#include "tools/bake/gpos_pair_candidates.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "font/page_decoder.h"
 #include "support/scratch.h"
 #include "tool_runner.h"
-#include "tools/sheet_canvas.h"
+#include "tools/specimen/sheet_canvas.h"
 
 namespace {
 

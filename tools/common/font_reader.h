@@ -1,0 +1,45 @@
+// Reading a BMFont in any of its three forms (text, XML, binary) into a BmFont, leniently.
+// Every failure is a ToolError with one line for the user; a font that reads is mended into
+// the shape the writer needs: pages in id order, glyph pages as positions, one glyph per id and
+// one kerning amount per pair, as the plug-in would choose them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/common/bmfont.h"
+
+enum class FontForm { kText, kXml, kBinary };
+
+// The keys msdf-bmfont and others write for a distance-field font.
+struct DistanceFieldKeys {
+    bool present = false;       // some key said the font is a distance field
+    std::string fieldType;      // "sdf", "psdf", "msdf", "mtsdf", ... lower case; may be empty
+    int32_t distanceRange = 0;  // in page pixels; 0 when not given
+    int line = 0;  // the text form's first line that said so, counted in LFs; 0 in other forms
+};
+
+struct SourceFont {
+    BmFont font;
+    FontForm form = FontForm::kText;
+    DistanceFieldKeys distanceField;
+    std::vector<std::string> mended;  // one sentence for each thing that reading set right
+};
+
+// A descriptor's form, told by its first bytes: "BMF" is binary, "<" (after blanks and a
+// byte-order mark, UTF-8 or UTF-16) XML, anything else text.
+FontForm FormOf(const std::string& bytes);
+
+// Reads the file in the form FormOf tells.
+SourceFont ReadSourceFont(const std::string& path);
+
+// The same from the file's bytes, in the form FormOf tells.
+SourceFont ReadSourceBytes(const std::string& bytes, const std::string& name);
+
+// The three forms, from the file's bytes. `name` names the file in messages.
+SourceFont ReadTextForm(const std::string& bytes, const std::string& name);
+SourceFont ReadXmlForm(const std::string& bytes, const std::string& name);
+SourceFont ReadBinaryForm(const std::string& bytes, const std::string& name);
+
+const char* FormName(FontForm form);

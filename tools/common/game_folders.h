@@ -1,0 +1,47 @@
+// The game's folders as the tools stand them in: --data DIR for the game's package, --install
+// DIR for the game's folder. The stand-in engine opens game paths in them for the plug-in
+// (render, specimen), and check reads the same files through the same resolution.
+#pragma once
+
+#include <string>
+
+#include "font/font_files.h"
+#include "host/game_files.h"
+#include "tools/common/command_line.h"
+
+struct GameFolders {
+    std::string data;     // stands for the package ($DATA$/...); empty when not given
+    std::string install;  // the game's folder ($INSTALLDIR$/...); empty when not given
+
+    bool Given() const { return !data.empty() || !install.empty(); }
+};
+
+// --data and --install; throws ToolError when one names no folder.
+GameFolders GameFoldersOption(const CommandLine& line);
+
+// Their lines for a command's help text.
+extern const char kGameFoldersHelp[];
+
+// The local file behind a name: a local name as it stands, a game path as the stand-in engine
+// resolves it in the folders (empty when it names no file there).
+class GameFileMap {
+  public:
+    explicit GameFileMap(const GameFolders& folders);
+    std::string LocalPath(const FileName& name) const;
+
+  private:
+    host::GameFiles files_;
+};
+
+// The plug-in's font files without the engine: game paths read from the file the engine would
+// open, which gives the same bytes as its stream.
+class MappedFontFiles final : public FontFiles {
+  public:
+    explicit MappedFontFiles(const GameFileMap& map) : map_(map) {}
+    FontDescriptor* ReadDescriptor(const FileName& name) override;
+    PageImage ReadPage(const FileName& name) override;
+
+  private:
+    const GameFileMap& map_;
+    LocalFontFiles local_;
+};

@@ -1,0 +1,54 @@
+#include "tools/common/page_pixels.h"
+
+#include "font/page_decoder.h"
+#include "host/png_write.h"
+#include "tools/common/tool_error.h"
+
+bool DecodePage(const std::string& path, PagePixels* page) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = decode_page_image(path.c_str(), &width, &height, &channels);
+    if (pixels == nullptr) return false;
+    page->width = width;
+    page->height = height;
+    page->channels = channels;
+    const size_t bytes = size_t(width) * size_t(height) * size_t(channels);
+    page->pixels.assign(pixels, pixels + bytes);
+    free_page_image(pixels);
+    return true;
+}
+
+void WritePagePng(const std::string& path, const PagePixels& page) {
+    if (write_png_file(path.c_str(), page.width, page.height, page.channels, page.pixels.data(),
+                       page.width * page.channels) == 0) {
+        throw ToolError("cannot write " + path);
+    }
+}
+
+int ChannelByte(int32_t chnl, int32_t channels) {
+    if (channels < 4) return -1;  // only RGBA pages hold glyphs in single channels
+    switch (chnl) {
+        case 1:
+            return 2;
+        case 2:
+            return 1;
+        case 4:
+            return 0;
+        case 8:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+PagePixels ExtractChannel(const PagePixels& page, int byte) {
+    PagePixels grey;
+    grey.width = page.width;
+    grey.height = page.height;
+    grey.channels = 1;
+    const size_t count = size_t(page.width) * size_t(page.height);
+    grey.pixels.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        grey.pixels[i] = page.pixels[i * size_t(page.channels) + size_t(byte)];
+    }
+    return grey;
+}

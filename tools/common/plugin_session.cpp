@@ -1,0 +1,84 @@
+#include "tools/common/plugin_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "tools/common/tool_error.h"
+
+#ifndef LETTERWICK_PLUGIN_PATH
+#define LETTERWICK_PLUGIN_PATH ""
+#endif
+
+// The stand-in engine, with the plug-in's console lines shown as they come.
+class PluginSession::ConsoleEngine : public host::StandInEngine {
+  public:
+    void LW_HOSTCALL PrintDebugConsole(const char* text) override {
+        host::StandInEngine::PrintDebugConsole(text);
+        if (echo) std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
+    }
+
+    bool echo = true;
+};
+
+std::string PluginPathOption(const CommandLine& line) {
+    if (line.Has("--plugin")) return line.Value("--plugin");
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const char* relative : {"libagsletterwick.so", "Linux/lib64/libagsletterwick.so"}) {
+            const std::filesystem::path candidate = self.parent_path() / relative;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+        }
+    }
+    const std::string built = LETTERWICK_PLUGIN_PATH;
+    if (built.empty()) throw ToolError("no plug-in library known: give --plugin PATH");
+    return built;
+}
+
+PluginSession::PluginSession(const std::string& pluginPath, bool underDebugger,
+                             const GameFolders& folders) {
+    auto engine = std::make_unique<ConsoleEngine>();
+    engine->underDebugger = underDebugger;
+    engine->files.dataFolder = folders.data;
+    engine->files.installFolder = folders.install;
+    engine_ = engine.get();
+    std::string reason;
+    session_ = host::EngineSession::Start(pluginPath, &reason, std::move(engine));
+    if (!session_) throw ToolError("cannot start the plug-in " + pluginPath + ": " + reason);
+}
+
+PluginSession::~PluginSession() = default;
+
+IAGSFontRenderer& PluginSession::LoadFont(const std::string& file, int fontNumber,
+                                          const std::string& shownName, bool echoConsole) {
+    engine_->echo = echoConsole;
+    const size_t linesBefore = engine_->console.size();
+    const size_t streamsBefore = engine_->files.streams.size();
+    session_->engine().SetBMFont(file.c_str(), fontNumber);
+    engine_->echo = true;
+    // A descriptor read through the engine is announced by a second "Loading" line, printed
+    // once its stream opened and before any page's.
+    streamedDescriptor_.clear();
+    if (engine_->console.size() >= linesBefore + 2 &&
+        engine_->console[linesBefore + 1].rfind("Loading ", 0) == 0 &&
+        engine_->files.streams.size() > streamsBefore) {
+        streamedDescriptor_ = engine_->files.streams[streamsBefore]->file.string();
+    }
+    IAGSFontRenderer* renderer = session_->renderer(fontNumber);
+    if (renderer == nullptr) throw ToolError("the plug-in could not load " + shownName);
+    return *renderer;
+}
+
+void PluginSession::CallScript(const std::string& function, intptr_t first, intptr_t second) {
+    if (!session_->engine().CallScript(function, first, second)) {
+        throw ToolError("the plug-in has no script function " + function);
+    }
+}
+
+std::string PluginSession::DescriptorFile(const std::string& localPath) const {
+    return streamedDescriptor_.empty() ? localPath : streamedDescriptor_;
+}
+
+void PluginSession::Shutdown() { session_->Shutdown(); }
