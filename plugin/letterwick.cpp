@@ -1,10 +1,11 @@
 // The renderer object: the engine's font-renderer calls, answered from the fonts it holds. The
 // engine's bitmaps and colours are turned into a plain surface and a raw pixel here, and
-// render/ measures and draws on those.
+// render/ measures and draws on those, inside the engine's clip rectangle (plugin/engine_clip.h).
 #include "plugin/letterwick.h"
 
 #include <climits>
 
+#include "plugin/engine_clip.h"
 #include "render/glyph_drawing.h"
 #include "render/glyph_walk.h"
 #include "render/text_metrics.h"
@@ -66,8 +67,9 @@ void Letterwick::RenderText(const char* text, int fontNumber, BITMAP* destinatio
         // At 8 bits the engine's colour already is the palette index to write; the engine's
         // components of an 8-bit colour are all 0, which would make every text one index.
         const uint32_t value = static_cast<uint32_t>(depth == 8 ? colour : pixel);
-        DrawTextOnSurface(*font, text, end, Surface{rows, width, height, depth}, x, y, value,
-                          textOptions);
+        const Surface surface{rows, width, height, depth,
+                              EngineClip(destination, rows, width, height)};
+        DrawTextOnSurface(*font, text, end, surface, x, y, value, textOptions);
     }
     engine->ReleaseBitmapSurface(destination);
 }

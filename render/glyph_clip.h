@@ -12,6 +12,7 @@
 
 #include "font/loaded_font.h"
 #include "render/glyph_rows.h"
+#include "render/surface.h"
 
 // A rectangle of page pixels, [left, right) by [top, bottom); empty when either side is.
 struct PageRect {
@@ -30,19 +31,29 @@ inline PageRect ClipToPage(const CharEntry& glyph, const PageImage& page) {
                     std::min<int64_t>(int64_t{glyph.y} + glyph.height, page.height)};
 }
 
-// Clips the glyph's rectangle to its page and to a surface of width × height, for the pen at
-// penX and the line's top at `top`. Returns false when nothing of it can be drawn.
+// The part of the surface that drawing may write: its clip rectangle within its bounds; empty
+// when nothing may be written.
+inline SurfaceRect DrawableArea(const Surface& surface) {
+    return SurfaceRect{std::max<int32_t>(surface.clip.left, 0),
+                       std::max<int32_t>(surface.clip.top, 0),
+                       std::min<int32_t>(surface.clip.right, surface.width),
+                       std::min<int32_t>(surface.clip.bottom, surface.height)};
+}
+
+// Clips the glyph's rectangle to its page and to `area` of a surface (which DrawableArea keeps
+// inside it), for the pen at penX and the line's top at `top`, so the row kernels get only
+// pixels they may write. Returns false when nothing of it can be drawn.
 inline bool ClipGlyph(const CharEntry& glyph, const PageImage& page, int64_t penX, int64_t top,
-                      int32_t surfaceWidth, int32_t surfaceHeight, glyph_rows::GlyphSpan* span) {
+                      const SurfaceRect& area, glyph_rows::GlyphSpan* span) {
     // Page pixel (column, row) of the rectangle lands at (originX + column, originY + row).
     const int64_t originX = penX + glyph.xoffset - int64_t{glyph.x};
     const int64_t originY = top + glyph.yoffset - int64_t{glyph.y};
 
     PageRect rect = ClipToPage(glyph, page);
-    rect.left = std::max(rect.left, -originX);
-    rect.right = std::min(rect.right, int64_t{surfaceWidth} - originX);
-    rect.top = std::max(rect.top, -originY);
-    rect.bottom = std::min(rect.bottom, int64_t{surfaceHeight} - originY);
+    rect.left = std::max(rect.left, int64_t{area.left} - originX);
+    rect.right = std::min(rect.right, int64_t{area.right} - originX);
+    rect.top = std::max(rect.top, int64_t{area.top} - originY);
+    rect.bottom = std::min(rect.bottom, int64_t{area.bottom} - originY);
     if (rect.Empty()) return false;
 
     span->sourceStride = int64_t{page.width} * page.channels;

@@ -20,10 +20,10 @@ struct Pixel24 {
 };
 
 // Where each glyph lands: calls onSpan(span, channels) for the part of every glyph rectangle
-// that lies inside the page and the surface, in text order.
+// that lies inside the page and the surface's drawable area, in text order.
 template <typename OnSpan>
 void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
-                 int64_t x, int64_t y, int32_t width, int32_t height, OnSpan&& onSpan) {
+                 int64_t x, int64_t y, const SurfaceRect& area, OnSpan&& onSpan) {
     int64_t pen = 0;
     WalkGlyphs(font, text, end, encoding, [&](const CharEntry& glyph, int32_t kerning) {
         pen += kerning;
@@ -32,7 +32,7 @@ void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, Text
         const PageImage* page = font.PageOf(glyph);
         if (page == nullptr) return;
         GlyphSpan span;
-        if (!ClipGlyph(glyph, *page, penX, y, width, height, &span)) return;
+        if (!ClipGlyph(glyph, *page, penX, y, area, &span)) return;
         onSpan(span, page->channels);
     });
 }
@@ -42,7 +42,7 @@ template <typename Pixel, bool Avx2>
 void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
                 int64_t x, int64_t y, const Surface& surface, Pixel colour) {
     unsigned char* const* rows = surface.rows;
-    PlaceGlyphs(font, text, end, encoding, x, y, surface.width, surface.height,
+    PlaceGlyphs(font, text, end, encoding, x, y, DrawableArea(surface),
                 [&](const GlyphSpan& span, int32_t channels) {
                     switch (channels) {
                         case 1:
@@ -79,7 +79,7 @@ void DrawGlyphsStyled(const LoadedFont& font, const char* text, const char* end,
                       TextEncoding encoding, int64_t x, int64_t y, const Surface& surface,
                       uint32_t colour) {
     unsigned char* const* rows = surface.rows;
-    PlaceGlyphs(font, text, end, encoding, x, y, surface.width, surface.height,
+    PlaceGlyphs(font, text, end, encoding, x, y, DrawableArea(surface),
                 [&](const GlyphSpan& span, int32_t channels) {
                     switch (channels) {
                         case 1:
@@ -132,7 +132,7 @@ Pixel PixelOf(uint32_t value) {
 void DrawTextOnSurface(const LoadedFont& font, const char* text, const char* end,
                        const Surface& surface, int64_t x, int64_t y, uint32_t pixel,
                        const TextOptions& options) noexcept {
-    if (surface.rows == nullptr || surface.width <= 0 || surface.height <= 0) return;
+    if (surface.rows == nullptr || DrawableArea(surface).Empty()) return;
     const TextEncoding encoding = options.encoding;
     switch (surface.depth) {
         case 8:
