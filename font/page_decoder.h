@@ -39,7 +39,8 @@ PageImageHeader read_page_image_header_from_memory(const unsigned char* bytes, s
 
 /* Decodes the image file at path. Returns the pixels (rows top first, *channels bytes a pixel,
    no gap between rows) or null when the file cannot be opened, its header is not
-   PAGE_IMAGE_FITS, or its pixels cannot be decoded; on null the three outputs are 0. The
+   PAGE_IMAGE_FITS, it is a PNG that png_chunk_check.h keeps from stb_image, or its pixels
+   cannot be decoded; on null the three outputs are 0. The
    header is read once, from the same opened file that is decoded. */
 unsigned char* decode_page_image(const char* path, int* width, int* height, int* channels);
 

@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include "font/page_decoder.h"
+#include "font/png_chunk_check.h"
 
 /* The one place the size limits are applied. The header judged is the one stbi_load would size
    its buffers from: no file has the signatures of two formats, and TGA, the one format without
@@ -80,7 +81,8 @@ unsigned char* decode_page_image(const char* path, int* width, int* height, int*
     unsigned char* pixels = NULL;
     if (file != NULL) {
         int claimedWidth = 0, claimedHeight = 0;
-        if (read_file_header(file, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS) {
+        if (read_file_header(file, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS &&
+            png_file_chunks_fit_decoder(file)) {
             /* 0 requested channels: the image keeps its file's own channel count. */
             pixels = stbi_load_from_file(file, width, height, channels, 0);
         }
@@ -93,7 +95,8 @@ unsigned char* decode_page_image_from_memory(const unsigned char* bytes, size_t 
                                              int* height, int* channels) {
     unsigned char* pixels = NULL;
     int claimedWidth = 0, claimedHeight = 0;
-    if (read_memory_header(bytes, length, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS) {
+    if (read_memory_header(bytes, length, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS &&
+        png_chunks_fit_decoder(bytes, length)) {
         pixels = stbi_load_from_memory(bytes, (int)length, width, height, channels, 0);
     }
     return decoded(pixels, width, height, channels);

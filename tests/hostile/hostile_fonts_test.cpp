@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "font/loaded_font.h"
+#include "font/page_decoder.h"
 #include "host/bitmap.h"
 #include "host/engine_session.h"
 #include "hostile/png_forms.h"
@@ -54,6 +55,10 @@ std::string FontWithCounts(const std::string& count) {
 const std::string kTenMegabytes(10 * 1024 * 1024, 'x');
 
 std::string FullPage() { return hostile::SolidPng(16, 16, hostile::kGrey, 8, "\xFF"); }
+
+std::string EmptyImageDataFirst() {
+    return hostile::PngWithChunkAfterHeader(FullPage(), hostile::PngChunk("IDAT", ""));
+}
 
 struct HostileFont {
     const char* name;
@@ -165,6 +170,11 @@ std::vector<HostileFont> HostileFonts() {
          hostile::SolidPng(16, 16, hostile::kGreyAlpha, 8, std::string("\0\xFF", 2))},
         {"PageGreyAlphaTransparentWhite", Font(),
          hostile::SolidPng(16, 16, hostile::kGreyAlpha, 8, std::string("\xFF\0", 2)), true, 7, 0},
+        // An empty IDAT chunk before the image data is refused before stb_image's PNG reader
+        // sees it (which would add 0 to a null pointer); after the data it is harmless.
+        {"PageEmptyImageDataFirst", Font(), EmptyImageDataFirst(), true, 7, 0},
+        {"PageEmptyImageDataAfterTheData", Font(),
+         hostile::PngWithChunkBeforeEnd(FullPage(), hostile::PngChunk("IDAT", ""))},
     };
     return fonts;
 }
@@ -255,6 +265,45 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFontTest, ::testing::ValuesIn(HostileFont
                          [](const ::testing::TestParamInfo<HostileFont>& test) {
                              return std::string(test.param.name);
                          });
+
+// The PNG forms that stb_image's PNG reader must not be given, and some close to them that it
+// may: refused or decoded alike from a file and from memory (the engine's streams).
+TEST(PageDecoder, PngChunksBeforeTheImageDataAreWalkedFirst) {
+    ScratchDir scratch;
+    const std::string tooLong("\x80\0\0\0tEXt", 8);  // a length PNG forbids, then nothing
+    const struct {
+        const char* name;
+        std::string png;
+        bool decodes;
+    } cases[] = {
+        {"EmptyImageDataFirst", EmptyImageDataFirst(), false},
+        {"TwoEmptyImageDataFirst",
+         hostile::PngWithChunkAfterHeader(EmptyImageDataFirst(), hostile::PngChunk("IDAT", "")),
+         false},
+        {"EmptyImageDataAfterText",
+         hostile::PngWithChunkAfterHeader(EmptyImageDataFirst(), hostile::PngChunk("tEXt", "a")),
+         false},
+        {"EmptyImageDataAfterTheData",
+         hostile::PngWithChunkBeforeEnd(FullPage(), hostile::PngChunk("IDAT", "")), true},
+        {"TextBeforeTheData",
+         hostile::PngWithChunkAfterHeader(FullPage(), hostile::PngChunk("tEXt", "a")), true},
+        {"ChunkLengthPastTheLimit", hostile::PngWithChunkAfterHeader(FullPage(), tooLong), false},
+        {"CutInsideAChunk", EmptyImageDataFirst().substr(0, 40), false},
+    };
+    for (const auto& c : cases) {
+        WriteFile("page.png", c.png);
+        int width = 0, height = 0, channels = 0;
+        unsigned char* fromFile = decode_page_image("page.png", &width, &height, &channels);
+        EXPECT_EQ(fromFile != nullptr, c.decodes) << c.name;
+        EXPECT_EQ(width * height * channels, c.decodes ? 256 : 0) << c.name;
+        free_page_image(fromFile);
+        unsigned char* fromMemory =
+            decode_page_image_from_memory(reinterpret_cast<const unsigned char*>(c.png.data()),
+                                          c.png.size(), &width, &height, &channels);
+        EXPECT_EQ(fromMemory != nullptr, c.decodes) << c.name;
+        free_page_image(fromMemory);
+    }
+}
 
 class HostileUse : public SessionTest {
   protected:

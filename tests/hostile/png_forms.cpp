@@ -95,4 +95,20 @@ std::string PngClaimingSize(std::string png, int width, int height) {
     return png;
 }
 
+std::string PngChunk(const char* kind, const std::string& body) {
+    std::string chunk;
+    AppendChunk(&chunk, kind, body);
+    return chunk;
+}
+
+std::string PngWithChunkAfterHeader(const std::string& png, const std::string& chunk) {
+    constexpr size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;  // signature, then IHDR whole
+    return png.substr(0, kHeaderEnd) + chunk + png.substr(kHeaderEnd);
+}
+
+std::string PngWithChunkBeforeEnd(const std::string& png, const std::string& chunk) {
+    constexpr size_t kEndChunk = 12;  // IEND: its length, its type and its checksum
+    return png.substr(0, png.size() - kEndChunk) + chunk + png.substr(png.size() - kEndChunk);
+}
+
 }  // namespace hostile

@@ -18,4 +18,11 @@ std::string SolidPng(int width, int height, PngColour colour, int bitDepth,
 // image data stays as it was.
 std::string PngClaimingSize(std::string png, int width, int height);
 
+// One chunk as a PNG holds it: its length, its type, its body and its checksum.
+std::string PngChunk(const char* kind, const std::string& body);
+
+// The PNG with `chunk` put in right after its IHDR chunk, or right before its IEND chunk.
+std::string PngWithChunkAfterHeader(const std::string& png, const std::string& chunk);
+std::string PngWithChunkBeforeEnd(const std::string& png, const std::string& chunk);
+
 }  // namespace hostile
