@@ -45,7 +45,7 @@ fs::path FindInPackage(const fs::path& root, const std::string& relative) {
         if (part.empty() || part == "." || part == "..") return {};
         fs::path found;
         for (const fs::directory_entry& entry : fs::directory_iterator(at, error)) {
-            const std::string name = entry.path().filename().string();
+            const std::string name = entry.path().filename().u8string();
             if (name == part) {
                 found = entry.path();
                 break;
@@ -198,7 +198,7 @@ fs::path GameFiles::Resolve(const std::string& scriptPath) const {
         if (start == std::string::npos) return {};
         rest = rest.substr(start);
         std::replace(rest.begin(), rest.end(), '\\', '/');
-        const fs::path file = installFolder / rest;
+        const fs::path file = installFolder / fs::u8path(rest);
         std::error_code error;
         return fs::is_regular_file(file, error) ? file : fs::path();
     }
@@ -218,8 +218,8 @@ IAGSStream* GameFiles::Open(const char* scriptPath, int fileMode, int workMode) 
     record->scriptPath = path;
     record->file = file;
     const bool inPackage = StartsWith(path, kDataToken);
-    std::string reported = file.string();
-    if (inPackage) reported = packagePath.empty() ? dataFolder.string() : packagePath;
+    std::string reported = file.u8string();
+    if (inPackage) reported = packagePath.empty() ? dataFolder.u8string() : packagePath;
     open_.push_back(std::make_unique<Stream>(record.get(), reported, Contents(file), kind));
     streams.push_back(std::move(record));
     return open_.back().get();

@@ -1,6 +1,7 @@
 #include "host/plugin_library.h"
 
 #include <cstring>
+#include <filesystem>
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -18,8 +19,10 @@ void SetError(std::string* error, const std::string& text) {
 }
 
 #if defined(_WIN32)
+// The name is UTF-8, as every file name the host and the tool hold; the wide call takes any
+// letter, where LoadLibraryA would take only those of the system's code page.
 void* LoadByName(const std::string& path, std::string* reason) {
-    HMODULE module = LoadLibraryA(path.c_str());
+    HMODULE module = LoadLibraryW(std::filesystem::u8path(path).c_str());
     if (module == nullptr) *reason = "LoadLibrary failed, error " + std::to_string(GetLastError());
     return reinterpret_cast<void*>(module);
 }

@@ -9,6 +9,12 @@
 
 namespace host {
 
+// A new folder inside parent named prefix-XXXXXX, made by this call and by no one else, as
+// mkdtemp makes one but on every system: a name that exists already is passed over. Throws
+// std::runtime_error when none can be made.
+std::filesystem::path MakeUniqueFolder(const std::filesystem::path& parent,
+                                       const std::string& prefix);
+
 class ScratchFolder {
   public:
     // Made inside `base`, or the system's temporary folder when base is empty or not a

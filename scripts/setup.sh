@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing. Safe to run
 # again. `setup.sh` alone installs what building and testing on this machine needs;
 # `setup.sh --shipping` adds the cross compilers, Wine and the 32-bit libraries that the
-# shipping checks use (those that cannot be installed are skipped by the checks, with a word).
+# shipping checks use (those that cannot be installed are skipped by the checks, with a word),
+# and builds once the libraries letterwick.exe needs for 64-bit Windows (scripts/mingw_deps.sh).
 set -euo pipefail
 
 required=(
@@ -13,7 +14,8 @@ required=(
     clang libclang-rt-14-dev clang-format valgrind
     binutils zip unzip python3
 )
-shipping=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-multilib)
+shipping=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix
+    libz-mingw-w64-dev g++-multilib)
 shipping_optional=(wine64)
 i386_optional=(wine32:i386 libgtest-dev:i386 libgmock-dev:i386 libfreetype-dev:i386
     libpugixml-dev:i386 libharfbuzz-dev:i386)
@@ -55,4 +57,6 @@ if [ "${1:-}" = "--shipping" ]; then
     fi
     mapfile -t wanted < <(missing "${i386_optional[@]}")
     install "${wanted[@]}" || echo "Could not install ${wanted[*]}: its checks will be skipped"
+    # FreeType, HarfBuzz and pugixml for letterwick.exe, from Debian's sources; cached.
+    bash "$(dirname "$0")/mingw_deps.sh" x86_64-w64-mingw32 >/dev/null
 fi

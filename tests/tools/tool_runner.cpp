@@ -34,7 +34,14 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
     const std::string outPath = (folder / (stem + ".out")).string();
     const std::string errPath = (folder / (stem + ".err")).string();
 
-    std::string command = Quoted(LETTERWICK_TOOL_PATH);
+    // LETTERWICK_TOOL names another program to run in its place with the same arguments: the
+    // shipping checks run these tests against letterwick.exe through a wrapper that starts it
+    // under Wine.
+    const char* replacement = std::getenv("LETTERWICK_TOOL");
+    const std::string tool = replacement != nullptr && replacement[0] != '\0'
+                                 ? std::string(replacement)
+                                 : std::string(LETTERWICK_TOOL_PATH);
+    std::string command = Quoted(tool);
     for (const std::string& argument : arguments) command += " " + Quoted(argument);
     command += " >" + Quoted(outPath) + " 2>" + Quoted(errPath);
 

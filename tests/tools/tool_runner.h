@@ -12,7 +12,8 @@ struct ToolRun {
     std::string err;
 };
 
-// letterwick with these arguments, run in the current folder.
+// letterwick with these arguments, run in the current folder: the one built beside the tests,
+// or the program that the environment variable LETTERWICK_TOOL names.
 ToolRun RunTool(const std::vector<std::string>& arguments);
 
 // The file's bytes; empty when it cannot be read.
