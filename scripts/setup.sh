@@ -8,7 +8,7 @@ set -euo pipefail
 
 required=(
     cmake ninja-build g++ pkg-config
-    libstb-dev libutfcpp-dev
+    libstb-dev libutfcpp-dev libcli11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
     libfreetype-dev libpugixml-dev libharfbuzz-dev fonts-dejavu-core fonts-inter
     clang libclang-rt-14-dev clang-format valgrind

@@ -15,38 +15,56 @@
 #include "tools/bake/chars_file.h"
 #include "tools/bake/kerning_pairs.h"
 #include "tools/bake/shelf_packer.h"
-#include "tools/common/command_line.h"
+#include "tools/common/command_options.h"
 #include "tools/common/commands.h"
 #include "tools/common/descriptor_writer.h"
+#include "tools/common/option_values.h"
 #include "tools/common/tool_error.h"
 
 namespace {
 
-const char kBakeHelp[] =
-    "usage: letterwick bake FONT.ttf --size PX -o OUT.fnt [options]\n"
-    "\n"
+const char kBakeAbout[] =
     "Renders FONT (any font FreeType reads) into a BMFont text descriptor OUT.fnt and\n"
     "8-bit greyscale PNG pages beside it, named OUT_0.png, OUT_1.png, ...\n"
     "The font's kerning is written as kerning lines: from its GPOS table, each pair\n"
     "shaped by HarfBuzz, or, for a font without GPOS kerning, from its kern table.\n"
     "lineHeight and base are set so that every glyph lies within the line, since the\n"
-    "engine sizes boxes of text by lineHeight.\n"
-    "\n"
-    "  --size PX            pixel height of the em square (1 to 1024)\n"
-    "  -o, --output OUT     the descriptor to write; its folder is made when missing\n"
-    "  --chars RANGES       characters to bake, e.g. 32-126,160-255,0x391-0x3C9,U+20AC\n"
-    "                       (default 32-126,160-255: printable Latin-1); characters the\n"
-    "                       font lacks are left out\n"
-    "  --chars-file FILE    bake the characters that the UTF-8 text in FILE uses (a\n"
-    "                       game's script, its translation), and the space; control\n"
-    "                       characters are left out. A file that is not UTF-8 is an\n"
-    "                       error. With --chars too, both sets are baked\n"
-    "  --page-size W[xH]    page size in pixels (default 256x256); glyphs take as many\n"
-    "                       pages as they need\n"
-    "  --padding N          N empty pixels around each glyph inside its rectangle, room\n"
-    "                       for outlines or shadows painted later (default 0)\n"
-    "  --mono               one-bit glyphs, no anti-aliasing (the plug-in draws every\n"
-    "                       non-zero pixel solid, so this shows what it will draw)\n";
+    "engine sizes boxes of text by lineHeight.\n";
+
+// What the command line asks for, as given.
+struct BakeOptions {
+    std::string font;
+    std::string size;
+    std::string output;
+    std::string chars;
+    std::string charsFile;
+    std::string pageSize = "256";
+    std::string padding = "0";
+    bool mono = false;
+};
+
+void DeclareBakeOptions(CommandOptions& options, BakeOptions* given) {
+    options.Positional("FONT.ttf", &given->font, "the TrueType or OpenType font to render");
+    options.Value("--size", "PX", &given->size, "pixel height of the em square (1 to 1024)");
+    options.Value("-o,--output", "OUT.fnt", &given->output,
+                  "the descriptor to write; its folder is made when missing");
+    options.Value("--chars", "RANGES", &given->chars,
+                  "characters to bake, e.g. 32-126,160-255,0x391-0x3C9,U+20AC (default "
+                  "32-126,160-255: printable Latin-1); characters the font lacks are left out");
+    options.Value("--chars-file", "FILE", &given->charsFile,
+                  "bake the characters that the UTF-8 text in FILE uses (a game's script, its "
+                  "translation), and the space; control characters are left out. A file that is "
+                  "not UTF-8 is an error. With --chars too, both sets are baked");
+    options.Value("--page-size", "W[xH]", &given->pageSize,
+                  "page size in pixels (default 256x256); glyphs take as many pages as they "
+                  "need");
+    options.Value("--padding", "N", &given->padding,
+                  "N empty pixels around each glyph inside its rectangle, room for outlines or "
+                  "shadows painted later (default 0)");
+    options.Switch("--mono", &given->mono,
+                   "one-bit glyphs, no anti-aliasing (the plug-in draws every non-zero pixel "
+                   "solid, so this shows what it will draw)");
+}
 
 constexpr int32_t kSpacing = 1;  // empty pixels between neighbouring rectangles on a page
 
@@ -244,12 +262,15 @@ void WriteDescriptor(const std::filesystem::path& path, const FontMetrics& font,
 }
 
 // --chars-file alone bakes what the file uses; --chars adds to it, or alone names the set.
-std::vector<uint32_t> CharactersToBake(const CommandLine& line) {
+std::vector<uint32_t> CharactersToBake(const CommandOptions& options, const BakeOptions& given) {
     const char kDefaultChars[] = "32-126,160-255";
-    if (!line.Has("--chars-file")) return ParseCharRanges(line.Value("--chars", kDefaultChars));
-    std::vector<uint32_t> codePoints = ReadCharsFile(line.Value("--chars-file"));
-    if (line.Has("--chars")) {
-        const std::vector<uint32_t> named = ParseCharRanges(line.Value("--chars"));
+    const bool charsGiven = options.Given("--chars");
+    if (!options.Given("--chars-file")) {
+        return ParseCharRanges(charsGiven ? given.chars : kDefaultChars);
+    }
+    std::vector<uint32_t> codePoints = ReadCharsFile(given.charsFile);
+    if (charsGiven) {
+        const std::vector<uint32_t> named = ParseCharRanges(given.chars);
         std::vector<uint32_t> both;
         std::set_union(codePoints.begin(), codePoints.end(), named.begin(), named.end(),
                        std::back_inserter(both));
@@ -261,27 +282,23 @@ std::vector<uint32_t> CharactersToBake(const CommandLine& line) {
 }  // namespace
 
 int RunBake(int argc, char** argv) {
-    const CommandLine line(
-        argc, argv,
-        {"--size", "-o", "--output", "--chars", "--chars-file", "--page-size", "--padding"},
-        {"--mono", "--help", "-h"});
-    if (line.Has("--help") || line.Has("-h")) {
-        std::fputs(kBakeHelp, stdout);
-        return kExitOk;
-    }
-    if (line.Positional().size() != 1) throw ToolError("bake takes one font file (see --help)");
-    if (!line.Has("--size")) throw ToolError("bake needs --size PX");
-    const std::string output = line.Has("-o") ? line.Value("-o") : line.Value("--output");
+    CommandOptions options("bake FONT.ttf --size PX -o OUT.fnt [options]", kBakeAbout,
+                           "bake takes one font file");
+    BakeOptions given;
+    DeclareBakeOptions(options, &given);
+    if (!options.Parse(argc, argv)) return kExitOk;
+    if (!options.Given("--size")) throw ToolError("bake needs --size PX");
+    const std::string output = given.output;
     if (output.empty()) throw ToolError("bake needs -o OUT.fnt");
 
-    const int32_t size = ParseInteger(line.Value("--size"), 1, 1024, "--size");
-    const int32_t padding = ParseInteger(line.Value("--padding", "0"), 0, 64, "--padding");
+    const int32_t size = ParseInteger(given.size, 1, 1024, "--size");
+    const int32_t padding = ParseInteger(given.padding, 0, 64, "--padding");
     int32_t pageWidth = 0, pageHeight = 0;
-    ParsePageSize(line.Value("--page-size", "256"), &pageWidth, &pageHeight);
-    const std::vector<uint32_t> codePoints = CharactersToBake(line);
-    const bool mono = line.Has("--mono");
+    ParsePageSize(given.pageSize, &pageWidth, &pageHeight);
+    const std::vector<uint32_t> codePoints = CharactersToBake(options, given);
+    const bool mono = given.mono;
 
-    const std::string fontPath = line.Positional()[0];
+    const std::string fontPath = given.font;
     FreeTypeFace holder(fontPath);
     const FT_Face face = holder.get();
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {

@@ -6,7 +6,7 @@
 
 #include "descriptor/descriptor_reader.h"
 #include "font/loaded_font.h"
-#include "tools/common/command_line.h"
+#include "tools/common/command_options.h"
 #include "tools/common/commands.h"
 #include "tools/common/findings/descriptor_lines.h"
 #include "tools/common/findings/findings.h"
@@ -17,9 +17,7 @@
 
 namespace {
 
-const char kCheckHelp[] =
-    "usage: letterwick check FONT.fnt [--json [--tables]] [--data DIR] [--install DIR]\n"
-    "\n"
+const char kCheckAbout[] =
     "Reads FONT as the AGSLetterwick plug-in will and explains, line by line, where it will\n"
     "draw otherwise than the font's author meant: lines and keys it passes over, counts,\n"
     "page files it cannot find or decode, glyphs outside their pages, duplicates, quoted\n"
@@ -33,16 +31,9 @@ const char kCheckHelp[] =
     "convert reads XML and binary descriptors, indentation, tabs, a byte-order mark, keys in\n"
     "any letter case, quoted numbers, CR line ends and counts that disagree with the lines;\n"
     "it unpacks channel-packed pages, adds a missing space, drops kerning pairs with first 0,\n"
-    "and with --from-distance-field turns a distance field into plain coverage.\n"
-    "\n"
-    "%s"
-    "  --json   print the findings as a JSON list of objects with severity (\"changes\" or\n"
-    "           \"note\"), code, line, lines, message and mend (the letterwick call that\n"
-    "           mends the finding, such as \"convert\", or null)\n"
-    "  --tables with --json, print an object instead: \"tables\", the page, char and kerning\n"
-    "           tables as the reader filled them (each entry a list of its fields in the\n"
-    "           order of the keys, and the line that filled it, 0 for none), and \"findings\"\n"
-    "\n"
+    "and with --from-distance-field turns a distance field into plain coverage.\n";
+
+const char kCheckFooter[] =
     "Exit status: 0 when the font draws as meant (notes only), 1 when some finding changes\n"
     "what is drawn, 2 when the font cannot be read: no such file, or a descriptor in BMFont's\n"
     "XML or binary form, which the plug-in does not read (its finding is printed all the same).\n";
@@ -106,27 +97,39 @@ void PrintMendLine(const std::string& path, const std::string& descriptor,
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    const CommandLine line(argc, argv, {"--data", "--install"},
-                           {"--json", "--tables", "--help", "-h"});
-    if (line.Has("--help") || line.Has("-h")) {
-        std::printf(kCheckHelp, kGameFoldersHelp);
-        return kExitOk;
-    }
-    if (line.Positional().size() != 1) throw ToolError("check takes one font file (see --help)");
-    const std::string path = line.Positional()[0];
+    CommandOptions options("check FONT.fnt [--json [--tables]] [--data DIR] [--install DIR]",
+                           kCheckAbout, "check takes one font file");
+    std::string path;
+    GameFolders folders;
+    bool json = false;
+    bool tables = false;
+    options.Positional("FONT.fnt", &path, "the font's descriptor, as a game names it");
+    DeclareGameFolders(options, &folders);
+    options.Switch("--json", &json,
+                   "print the findings as a JSON list of objects with severity (\"changes\" or "
+                   "\"note\"), code, line, lines, message and mend (the letterwick call that "
+                   "mends the finding, such as \"convert\", or null)");
+    options.Switch("--tables", &tables,
+                   "with --json, print an object instead: \"tables\", the page, char and kerning "
+                   "tables as the reader filled them (each entry a list of its fields in the "
+                   "order of the keys, and the line that filled it, 0 for none), and "
+                   "\"findings\"");
+    options.Footer(kCheckFooter);
+    if (!options.Parse(argc, argv)) return kExitOk;
+    CheckGameFolders(folders);
 
-    const std::unique_ptr<CheckedFont> checked = CheckFont(path, GameFoldersOption(line));
+    const std::unique_ptr<CheckedFont> checked = CheckFont(path, folders);
     const LoadedFont& font = checked->font;
     const DescriptorLines& lines = checked->lines;
     const Findings& findings = checked->findings;
 
-    if (line.Has("--json") && line.Has("--tables")) {
+    if (json && tables) {
         std::fputs("{\"tables\": ", stdout);
         PrintTablesJson(lines);
         std::fputs(",\n\"findings\": ", stdout);
         PrintFindingsJson(stdout, findings);
         std::fputs("}\n", stdout);
-    } else if (line.Has("--json")) {
+    } else if (json) {
         PrintFindingsJson(stdout, findings);
     } else {
         if (checked->descriptor != path) {

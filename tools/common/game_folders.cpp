@@ -3,24 +3,25 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/common/command_options.h"
 #include "tools/common/tool_error.h"
 
-const char kGameFoldersHelp[] =
-    "  --data DIR             the folder that stands for the game's package: $DATA$/NAME is\n"
-    "                         opened through the engine, which finds NAME in DIR ignoring\n"
-    "                         letter case\n"
-    "  --install DIR          the game's folder: $INSTALLDIR$/NAME is DIR/NAME, and a plain\n"
-    "                         FONT not found here is looked for there, as are its pages\n";
+void DeclareGameFolders(CommandOptions& options, GameFolders* folders) {
+    options.Value("--data", "DIR", &folders->data,
+                  "the folder that stands for the game's package: $DATA$/NAME is opened "
+                  "through the engine, which finds NAME in DIR ignoring letter case");
+    options.Value("--install", "DIR", &folders->install,
+                  "the game's folder: $INSTALLDIR$/NAME is DIR/NAME, and a plain FONT not found "
+                  "here is looked for there, as are its pages");
+}
 
-GameFolders GameFoldersOption(const CommandLine& line) {
-    GameFolders folders{line.Value("--data"), line.Value("--install")};
+void CheckGameFolders(const GameFolders& folders) {
     std::error_code error;
     for (const std::string* folder : {&folders.data, &folders.install}) {
         if (!folder->empty() && !std::filesystem::is_directory(*folder, error)) {
             throw ToolError(*folder + " is no folder");
         }
     }
-    return folders;
 }
 
 GameFileMap::GameFileMap(const GameFolders& folders) {

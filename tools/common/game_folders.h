@@ -7,7 +7,6 @@
 
 #include "font/font_files.h"
 #include "host/game_files.h"
-#include "tools/common/command_line.h"
 
 struct GameFolders {
     std::string data;     // stands for the package ($DATA$/...); empty when not given
@@ -16,11 +15,13 @@ struct GameFolders {
     bool Given() const { return !data.empty() || !install.empty(); }
 };
 
-// --data and --install; throws ToolError when one names no folder.
-GameFolders GameFoldersOption(const CommandLine& line);
+class CommandOptions;
 
-// Their lines for a command's help text.
-extern const char kGameFoldersHelp[];
+// Declares --data and --install, which fill `folders`.
+void DeclareGameFolders(CommandOptions& options, GameFolders* folders);
+
+// Throws ToolError when one of the folders given is no folder.
+void CheckGameFolders(const GameFolders& folders);
 
 // The local file behind a name: a local name as it stands, a game path as the stand-in engine
 // resolves it in the folders (empty when it names no file there).

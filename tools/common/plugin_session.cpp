@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "tools/common/command_options.h"
 #include "tools/common/tool_error.h"
 
 #ifndef LETTERWICK_PLUGIN_PATH
@@ -22,8 +23,13 @@ class PluginSession::ConsoleEngine : public host::StandInEngine {
     bool echo = true;
 };
 
-std::string PluginPathOption(const CommandLine& line) {
-    if (line.Has("--plugin")) return line.Value("--plugin");
+void DeclarePluginOption(CommandOptions& options, std::string* path) {
+    options.Value("--plugin", "PATH", path,
+                  "the plug-in library to load (default: the one built with this command)");
+}
+
+std::string PluginPath(const std::string& given) {
+    if (!given.empty()) return given;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {

@@ -7,13 +7,18 @@
 #include <string>
 
 #include "host/engine_session.h"
-#include "tools/common/command_line.h"
 #include "tools/common/game_folders.h"
 
-// The library --plugin names, else the plug-in built with this command: beside the executable
-// when installed together, in Linux/lib64/ beside it as the release package lays them out, else
-// where the build put it. Throws ToolError when none is known.
-std::string PluginPathOption(const CommandLine& line);
+class CommandOptions;
+
+// Declares --plugin PATH, which fills `path`.
+void DeclarePluginOption(CommandOptions& options, std::string* path);
+
+// The library --plugin named (`given`, when not empty), else the plug-in built with this
+// command: beside the executable when installed together, in Linux/lib64/ beside it as the
+// release package lays them out, else where the build put it. Throws ToolError when none is
+// known.
+std::string PluginPath(const std::string& given);
 
 class PluginSession {
   public:

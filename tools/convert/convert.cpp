@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "font/loaded_font.h"
-#include "tools/common/command_line.h"
+#include "tools/common/command_options.h"
 #include "tools/common/commands.h"
 #include "tools/common/descriptor_writer.h"
 #include "tools/common/distance_field.h"
 #include "tools/common/font_reader.h"
+#include "tools/common/option_values.h"
 #include "tools/common/page_pixels.h"
 #include "tools/common/source_pages.h"
 #include "tools/common/tool_error.h"
@@ -25,9 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kConvertHelp[] =
-    "usage: letterwick convert IN -o OUT.fnt [--from-distance-field [--distance-range PX]]\n"
-    "\n"
+const char kConvertAbout[] =
     "Reads the BMFont IN in any of its forms (text, XML or binary; told apart by their first\n"
     "bytes) and writes OUT.fnt in the text form the plug-in reads as meant: keys in BMFont's\n"
     "order, strings quoted, counts that equal their lines, one glyph per id and one amount\n"
@@ -41,15 +40,9 @@ const char kConvertHelp[] =
     "third of lineHeight when there is no 'l'.\n"
     "\n"
     "Afterwards OUT is loaded through the plug-in's own reader and loader and compared with\n"
-    "what was read from IN: every glyph, kerning pair and page.\n"
-    "\n"
-    "  -o, --output OUT.fnt    the descriptor to write; its folder must exist\n"
-    "  --from-distance-field   IN is a distance-field font (SDF or MSDF): write plain grey\n"
-    "                          pages of coverage at the font's own size instead, from the\n"
-    "                          distance (the median of red, green and blue for MSDF)\n"
-    "  --distance-range PX     the field's range in page pixels, when IN does not give its\n"
-    "                          distanceRange (default 4)\n"
-    "\n"
+    "what was read from IN: every glyph, kerning pair and page.\n";
+
+const char kConvertFooter[] =
     "Exit status: 0 when OUT reads back as meant, 1 when it was written but the plug-in reads\n"
     "it otherwise (the differences are listed), 2 when IN cannot be read or OUT cannot be\n"
     "written; then nothing is written.\n";
@@ -185,21 +178,29 @@ void WritePages(const std::vector<OutputPage>& pages, const std::vector<fs::path
 }  // namespace
 
 int RunConvert(int argc, char** argv) {
-    const CommandLine line(argc, argv, {"-o", "--output", "--distance-range"},
-                           {"--from-distance-field", "--help", "-h"});
-    if (line.Has("--help") || line.Has("-h")) {
-        std::fputs(kConvertHelp, stdout);
-        return kExitOk;
-    }
-    if (line.Positional().size() != 1) throw ToolError("convert takes one font file (see --help)");
-    const std::string output = line.Has("-o") ? line.Value("-o") : line.Value("--output");
+    CommandOptions options("convert IN -o OUT.fnt [--from-distance-field [--distance-range PX]]",
+                           kConvertAbout, "convert takes one font file");
+    std::string input;
+    std::string output;
+    bool fromDistanceField = false;
+    std::string distanceRange;
+    options.Positional("IN", &input, "the BMFont to read, in any of its forms");
+    options.Value("-o,--output", "OUT.fnt", &output,
+                  "the descriptor to write; its folder must exist");
+    options.Switch("--from-distance-field", &fromDistanceField,
+                   "IN is a distance-field font (SDF or MSDF): write plain grey pages of coverage "
+                   "at the font's own size instead, from the distance (the median of red, green "
+                   "and blue for MSDF)");
+    options.Value("--distance-range", "PX", &distanceRange,
+                  "the field's range in page pixels, when IN does not give its distanceRange "
+                  "(default 4)");
+    options.Footer(kConvertFooter);
+    if (!options.Parse(argc, argv)) return kExitOk;
     if (output.empty()) throw ToolError("convert needs -o OUT.fnt");
-    const bool fromDistanceField = line.Has("--from-distance-field");
-    if (line.Has("--distance-range") && !fromDistanceField) {
+    if (options.Given("--distance-range") && !fromDistanceField) {
         throw ToolError("--distance-range goes with --from-distance-field");
     }
 
-    const std::string input = line.Positional()[0];
     SourceFont source = ReadSourceFont(input);
     BmFont& font = source.font;
 
@@ -219,8 +220,8 @@ int RunConvert(int argc, char** argv) {
     AddMissingSpace(&font, &source.mended);
     std::vector<OutputPage> pages = PlanPages(&font, sources);
     int32_t range = source.distanceField.distanceRange > 0 ? source.distanceField.distanceRange : 4;
-    if (line.Has("--distance-range")) {
-        range = ParseInteger(line.Value("--distance-range"), 1, 1024, "--distance-range");
+    if (options.Given("--distance-range")) {
+        range = ParseInteger(distanceRange, 1, 1024, "--distance-range");
     }
     for (OutputPage& page : pages) {
         const PagePixels& pixels = sources[page.source];

@@ -12,49 +12,77 @@
 #include "font/loaded_font.h"
 #include "host/bitmap.h"
 #include "tools/common/bitmap_png.h"
-#include "tools/common/command_line.h"
+#include "tools/common/command_options.h"
 #include "tools/common/commands.h"
+#include "tools/common/game_folders.h"
 #include "tools/common/host_pixels.h"
+#include "tools/common/option_values.h"
 #include "tools/common/plugin_session.h"
 #include "tools/common/tool_error.h"
 
 namespace {
 
-const char kRenderHelp[] =
-    "usage: letterwick render FONT.fnt TEXT -o OUT.png [options]\n"
-    "\n"
+const char kRenderAbout[] =
     "Loads the plug-in into a stand-in engine as the AGS engine does, calls SetBMFont with\n"
     "FONT, asks the plug-in's renderer for the text's width and height, lets it draw TEXT\n"
     "into a bitmap of that size and writes the bitmap as an RGB PNG (RGBA with --background\n"
-    "transparent). Lines break at a\n"
-    "newline or at the two characters \\n, and lie lineHeight apart. The plug-in's console\n"
-    "lines (\"Loading ...\") go to stderr. A TEXT that begins with - goes last, after --.\n"
-    "\n"
-    "  -o, --output OUT.png   the picture to write\n"
-    "  --depth 8|15|16|24|32  the bitmap's colour depth (default 32); at 15 and 16 colours are\n"
-    "                         rounded to RGB555 and RGB565, at 8 to a 3-3-2 palette (index bits\n"
-    "                         RRRGGGBB) whose index for --colour is the colour the plug-in gets\n"
-    "  --colour RRGGBB        text colour (default 000000)\n"
-    "  --background RRGGBB    background colour (default FFFFFF); `transparent` starts from\n"
-    "                         the engine's transparent colour (magenta, alpha 0 at 32 bits),\n"
-    "                         and the PNG then has alpha: magenta is transparent, and a 32-bit\n"
-    "                         pixel keeps the alpha the plug-in gave it\n"
-    "  --smooth               SetBMFontSmoothing(font, true): at 32 bits partly covered pixels\n"
-    "                         blend with the background\n"
-    "  --page-colours         SetBMFontPageColours(font, true): at 32 bits the glyphs keep the\n"
-    "                         page's colours, tinted by --colour (give FFFFFF to see them as\n"
-    "                         they are)\n"
-    "  --ansi                 SetBMFontAnsiText(font, true): each byte is one character. A\n"
-    "                         TEXT in UTF-8 is given to the plug-in as one byte a character\n"
-    "                         (U+0000 to U+00FF, as Latin-1); any other TEXT as its bytes\n"
-    "  --margin N             N background pixels around the measured text (default 0), to\n"
-    "                         show glyph pixels that reach outside the plug-in's measure\n"
-    "  --scale N              enlarge the picture N times, nearest neighbour (default 1)\n"
-    "  --debugger             run as under the editor's debugger: the plug-in then reads the\n"
-    "                         font from Compiled/FONT\n"
-    "%s"
-    "  --plugin PATH          the plug-in library to load (default: the one built with this\n"
-    "                         command)\n";
+    "transparent). Lines break at a newline or at the two characters \\n, and lie lineHeight\n"
+    "apart. The plug-in's console lines (\"Loading ...\") go to stderr. A TEXT that begins\n"
+    "with - goes last, after --.\n";
+
+// What the command line asks for, as given.
+struct RenderOptions {
+    std::string font;
+    std::string text;
+    std::string output;
+    std::string depth = "32";
+    std::string colour = "000000";
+    std::string background = "FFFFFF";
+    std::string margin = "0";
+    std::string scale = "1";
+    bool smooth = false;
+    bool pageColours = false;
+    bool ansi = false;
+    bool debugger = false;
+    GameFolders folders;
+    std::string plugin;
+};
+
+void DeclareRenderOptions(CommandOptions& options, RenderOptions* given) {
+    options.Positional("FONT.fnt", &given->font, "the font's descriptor, as a game names it");
+    options.Positional("TEXT", &given->text, "the text to draw, in UTF-8");
+    options.Value("-o,--output", "OUT.png", &given->output, "the picture to write");
+    options.Value("--depth", "8|15|16|24|32", &given->depth,
+                  "the bitmap's colour depth (default 32); at 15 and 16 colours are rounded to "
+                  "RGB555 and RGB565, at 8 to a 3-3-2 palette (index bits RRRGGGBB) whose index "
+                  "for --colour is the colour the plug-in gets");
+    options.Value("--colour,--color", "RRGGBB", &given->colour, "text colour (default 000000)");
+    options.Value("--background", "RRGGBB", &given->background,
+                  "background colour (default FFFFFF); `transparent` starts from the engine's "
+                  "transparent colour (magenta, alpha 0 at 32 bits), and the PNG then has "
+                  "alpha: magenta is transparent, and a 32-bit pixel keeps the alpha the plug-in "
+                  "gave it");
+    options.Switch("--smooth", &given->smooth,
+                   "SetBMFontSmoothing(font, true): at 32 bits partly covered pixels blend with "
+                   "the background");
+    options.Switch("--page-colours,--page-colors", &given->pageColours,
+                   "SetBMFontPageColours(font, true): at 32 bits the glyphs keep the page's "
+                   "colours, tinted by --colour (give FFFFFF to see them as they are)");
+    options.Switch("--ansi", &given->ansi,
+                   "SetBMFontAnsiText(font, true): each byte is one character. A TEXT in UTF-8 "
+                   "is given to the plug-in as one byte a character (U+0000 to U+00FF, as "
+                   "Latin-1); any other TEXT as its bytes");
+    options.Value("--margin", "N", &given->margin,
+                  "N background pixels around the measured text (default 0), to show glyph "
+                  "pixels that reach outside the plug-in's measure");
+    options.Value("--scale", "N", &given->scale,
+                  "enlarge the picture N times, nearest neighbour (default 1)");
+    options.Switch("--debugger", &given->debugger,
+                   "run as under the editor's debugger: the plug-in then reads the font from "
+                   "Compiled/FONT");
+    DeclareGameFolders(options, &given->folders);
+    DeclarePluginOption(options, &given->plugin);
+}
 
 constexpr int kFontNumber = 0;
 
@@ -136,38 +164,29 @@ void NoteMissingGlyphs(const std::string& descriptorPath, const std::vector<std:
 }  // namespace
 
 int RunRender(int argc, char** argv) {
-    const CommandLine line(
-        argc, argv,
-        {"-o", "--output", "--depth", "--colour", "--color", "--background", "--margin", "--scale",
-         "--plugin", "--data", "--install"},
-        {"--debugger", "--help", "-h", "--smooth", "--page-colours", "--page-colors", "--ansi"});
-    if (line.Has("--help") || line.Has("-h")) {
-        std::printf(kRenderHelp, kGameFoldersHelp);
-        return kExitOk;
-    }
-    if (line.Positional().size() != 2) {
-        throw ToolError("render takes a font file and a text (see --help)");
-    }
-    const std::string fontPath = line.Positional()[0];
-    const bool ansi = line.Has("--ansi");
-    const std::string text = ansi ? AnsiBytes(line.Positional()[1]) : line.Positional()[1];
-    const std::string output = line.Has("-o") ? line.Value("-o") : line.Value("--output");
+    CommandOptions options("render FONT.fnt TEXT -o OUT.png [options]", kRenderAbout,
+                           "render takes a font file and a text");
+    RenderOptions given;
+    DeclareRenderOptions(options, &given);
+    if (!options.Parse(argc, argv)) return kExitOk;
+    const std::string fontPath = given.font;
+    const bool ansi = given.ansi;
+    const std::string text = ansi ? AnsiBytes(given.text) : given.text;
+    const std::string output = given.output;
     if (output.empty()) throw ToolError("render needs -o OUT.png");
-    const int depth = ParseDepth(line.Value("--depth", "32"));
-    const uint32_t colour = ParseColour(
-        line.Has("--color") ? line.Value("--color") : line.Value("--colour", "000000"), "--colour");
-    const std::string backgroundText = line.Value("--background", "FFFFFF");
-    const bool transparent = backgroundText == "transparent";
+    const int depth = ParseDepth(given.depth);
+    const uint32_t colour = ParseColour(given.colour, "--colour");
+    const bool transparent = given.background == "transparent";
     const uint32_t background =
-        transparent ? 0xFF00FF : ParseColour(backgroundText, "--background");
-    const bool smooth = line.Has("--smooth");
-    const bool pageColours = line.Has("--page-colours") || line.Has("--page-colors");
-    const int scale = ParseInteger(line.Value("--scale", "1"), 1, 64, "--scale");
-    const int margin = ParseInteger(line.Value("--margin", "0"), 0, 1024, "--margin");
-    const bool debugger = line.Has("--debugger");
-    const std::string pluginPath = PluginPathOption(line);
-
-    const GameFolders folders = GameFoldersOption(line);
+        transparent ? 0xFF00FF : ParseColour(given.background, "--background");
+    const bool smooth = given.smooth;
+    const bool pageColours = given.pageColours;
+    const int scale = ParseInteger(given.scale, 1, 64, "--scale");
+    const int margin = ParseInteger(given.margin, 0, 1024, "--margin");
+    const bool debugger = given.debugger;
+    const std::string pluginPath = PluginPath(given.plugin);
+    const GameFolders& folders = given.folders;
+    CheckGameFolders(folders);
 
     // Without game folders the plug-in can only read local files: say plainly which is missing.
     const std::string basePath = debugger ? "Compiled/" : "";

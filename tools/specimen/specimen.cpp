@@ -14,9 +14,10 @@
 #include "font/loaded_font.h"
 #include "host/bitmap.h"
 #include "tools/common/bitmap_png.h"
-#include "tools/common/command_line.h"
+#include "tools/common/command_options.h"
 #include "tools/common/commands.h"
 #include "tools/common/findings/font_check.h"
+#include "tools/common/option_values.h"
 #include "tools/common/plugin_session.h"
 #include "tools/common/tool_error.h"
 #include "tools/specimen/label_font.h"
@@ -27,9 +28,7 @@
 
 namespace {
 
-const char kSpecimenHelp[] =
-    "usage: letterwick specimen FONT.fnt -o SHEET.png [options]\n"
-    "\n"
+const char kSpecimenAbout[] =
     "Draws a specimen sheet of FONT through the plug-in, loaded into a stand-in engine as the\n"
     "AGS engine loads it (SetBMFont, then the renderer's RenderText):\n"
     "  - every glyph in a grid, by id, with its id and character beneath it, its rectangle,\n"
@@ -40,15 +39,9 @@ const char kSpecimenHelp[] =
     "  - a thumbnail of each page, dark where the plug-in draws a glyph pixel;\n"
     "  - what `letterwick check` finds that changes drawing.\n"
     "The sheet stays at most 1624 pixels wide and 8192 high: glyphs past that are left out,\n"
-    "and the sheet says which. Run it from the game's folder, as `letterwick check`.\n"
-    "\n"
-    "  -o, --output SHEET.png  the picture to write\n"
-    "  --scale N               draw the glyphs, the kerning and their marks N times larger\n"
-    "                          (1 to 16, default 1), for small pixel fonts; small pages are\n"
-    "                          enlarged as far, labels stay as they are\n"
-    "  --plugin PATH           the plug-in library to load (default: the one built with this\n"
-    "                          command)\n"
-    "\n"
+    "and the sheet says which. Run it from the game's folder, as `letterwick check`.\n";
+
+const char kSpecimenFooter[] =
     "Exit status: 0 when the sheet is written, 2 when it cannot be (a one-line message).\n";
 
 constexpr int kFontNumber = 0;
@@ -140,19 +133,24 @@ void PrintSummary(const std::string& output, const host::Bitmap& sheet, const Gr
 }  // namespace
 
 int RunSpecimen(int argc, char** argv) {
-    const CommandLine line(argc, argv, {"-o", "--output", "--scale", "--plugin"}, {"--help", "-h"});
-    if (line.Has("--help") || line.Has("-h")) {
-        std::fputs(kSpecimenHelp, stdout);
-        return kExitOk;
-    }
-    if (line.Positional().size() != 1) {
-        throw ToolError("specimen takes one font file (see --help)");
-    }
-    const std::string path = line.Positional()[0];
-    const std::string output = line.Has("-o") ? line.Value("-o") : line.Value("--output");
+    CommandOptions options("specimen FONT.fnt -o SHEET.png [options]", kSpecimenAbout,
+                           "specimen takes one font file");
+    std::string path;
+    std::string output;
+    std::string scaleText = "1";
+    std::string plugin;
+    options.Positional("FONT.fnt", &path, "the font's descriptor, as a game names it");
+    options.Value("-o,--output", "SHEET.png", &output, "the picture to write");
+    options.Value("--scale", "N", &scaleText,
+                  "draw the glyphs, the kerning and their marks N times larger (1 to 16, "
+                  "default 1), for small pixel fonts; small pages are enlarged as far, labels "
+                  "stay as they are");
+    DeclarePluginOption(options, &plugin);
+    options.Footer(kSpecimenFooter);
+    if (!options.Parse(argc, argv)) return kExitOk;
     if (output.empty()) throw ToolError("specimen needs -o SHEET.png");
-    const int scale = ParseInteger(line.Value("--scale", "1"), 1, 16, "--scale");
-    const std::string pluginPath = PluginPathOption(line);
+    const int scale = ParseInteger(scaleText, 1, 16, "--scale");
+    const std::string pluginPath = PluginPath(plugin);
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw ToolError("cannot open " + path);
