@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/bitmap_structure.h"
 #include "plugin/host_api.h"
 
 namespace bench {
 
-// Rows are packed with no gap, so the same memory can be handed to memset and to pixman.
+// Rows are packed with no gap, so the same memory can be handed to memset and to pixman. The
+// handle is a structure of the engine's shape with clipping on to the whole bitmap, as the
+// engine hands over its bitmaps, so the renderer reads and checks the clip rectangle each time.
 class Surface {
   public:
     Surface(int32_t pixelsWide, int32_t pixelsHigh, int32_t bitsPerPixel)
@@ -17,25 +20,30 @@ class Surface {
           height(pixelsHigh),
           depth(bitsPerPixel),
           stride(static_cast<size_t>(width) * static_cast<size_t>((depth + 7) / 8)),
-          pixels(stride * static_cast<size_t>(height), 0) {
+          pixels(stride * static_cast<size_t>(height), 0),
+          structure(width, height, host::RowTable::EndsStructure, this),
+          rows(structure.rows()) {
         for (int32_t y = 0; y < height; ++y) {
-            rows.push_back(pixels.data() + stride * static_cast<size_t>(y));
+            rows[y] = pixels.data() + stride * static_cast<size_t>(y);
         }
     }
 
-    BITMAP* handle() { return reinterpret_cast<BITMAP*>(this); }
-    static Surface* Of(BITMAP* bitmap) { return reinterpret_cast<Surface*>(bitmap); }
+    BITMAP* handle() { return structure.handle(); }
+    static Surface* Of(BITMAP* bitmap) {
+        return static_cast<Surface*>(host::BitmapStructure::OwnerOf(bitmap));
+    }
 
     const int32_t width, height, depth;
     const size_t stride;  // bytes a row
     std::vector<unsigned char> pixels;
-    std::vector<unsigned char*> rows;
+    host::BitmapStructure structure;
+    unsigned char** const rows;  // the structure's row table
 };
 
 class BenchEngine final : public IAGSEngine {
   public:
     unsigned char** LW_HOSTCALL GetRawBitmapSurface(BITMAP* bitmap) override {
-        return Surface::Of(bitmap)->rows.data();
+        return Surface::Of(bitmap)->rows;
     }
     void LW_HOSTCALL ReleaseBitmapSurface(BITMAP*) override {}
     void LW_HOSTCALL GetBitmapDimensions(BITMAP* bitmap, int32* width, int32* height,

@@ -12,7 +12,6 @@ namespace {
 // guarded too, so a row overrun of less than kGuard is still seen.
 constexpr size_t kGuard = 16;
 constexpr size_t kPadding = 13;  // odd on purpose: the stride is no multiple of the pixel size
-constexpr uint32_t kMagic = 0x4C57424Du;
 
 int PixelBytesFor(int depth) {
     switch (depth) {
@@ -28,49 +27,51 @@ int PixelBytesFor(int depth) {
     }
 }
 
+// Bytes from one row's block to the next: guards, pixels, padding. Absurd sizes fail as any
+// allocation would, before the size product can wrap and before anything is allocated.
+size_t StrideFor(int width, int height, int pixelBytes) {
+    const uint64_t stride =
+        2 * kGuard + kPadding + static_cast<uint64_t>(width) * static_cast<uint64_t>(pixelBytes);
+    const uint64_t rowCount = static_cast<uint64_t>(height);
+    if (stride > SIZE_MAX || (rowCount != 0 && stride > (SIZE_MAX - kGuard) / rowCount)) {
+        throw std::bad_alloc();
+    }
+    return static_cast<size_t>(stride);
+}
+
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, int depth)
+Bitmap::Bitmap(int width, int height, int depth, RowTable rowTable)
     : width_(width > 0 ? width : 0),
       height_(height > 0 ? height : 0),
       depth_(depth),
       pixelBytes_(PixelBytesFor(depth)),
       rowBytes_(static_cast<size_t>(width_) * static_cast<size_t>(pixelBytes_)),
-      stride_(kGuard + rowBytes_ + kPadding + kGuard),
-      magic_(kMagic) {
-    // Absurd sizes fail as any allocation would, before the size product can wrap.
-    const uint64_t stride =
-        2 * kGuard + kPadding + static_cast<uint64_t>(width_) * static_cast<uint64_t>(pixelBytes_);
+      stride_(StrideFor(width_, height_, pixelBytes_)),
+      structure_(width_, height_, rowTable, this) {
     const size_t rowCount = static_cast<size_t>(height_);
-    if (stride > SIZE_MAX || (rowCount != 0 && stride_ > (SIZE_MAX - kGuard) / rowCount)) {
-        throw std::bad_alloc();
-    }
     // The trailing guard region stands after the row lying last in memory.
     storage_.resize(stride_ * rowCount + kGuard);
     for (size_t offset = 0; offset < storage_.size(); ++offset) {
         storage_[offset] = IsPixelByte(offset) ? 0 : GuardByte(offset);
     }
-    rows_.resize(static_cast<size_t>(height_) + 1, nullptr);  // +1: never an empty table
+    unsigned char** rows = structure_.rows();
     for (int y = 0; y < height_; ++y) {
         const size_t block = static_cast<size_t>(height_ - 1 - y);
-        rows_[static_cast<size_t>(y)] = storage_.data() + block * stride_ + kGuard;
+        rows[y] = storage_.data() + block * stride_ + kGuard;
     }
 }
 
-Bitmap::~Bitmap() { magic_ = 0; }
-
-BITMAP* Bitmap::handle() { return reinterpret_cast<BITMAP*>(this); }
+Bitmap::~Bitmap() = default;
 
 Bitmap* Bitmap::FromHandle(BITMAP* handle) {
-    Bitmap* bitmap = reinterpret_cast<Bitmap*>(handle);
-    if (bitmap == nullptr || bitmap->magic_ != kMagic) return nullptr;
-    return bitmap;
+    return static_cast<Bitmap*>(BitmapStructure::OwnerOf(handle));
 }
 
 uint32_t Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const unsigned char* pixel =
-        rows_[static_cast<size_t>(y)] + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes_);
+        structure_.rows()[y] + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes_);
     unsigned char bytes[4] = {0, 0, 0, 0};
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     std::memcpy(bytes + 4 - pixelBytes_, pixel, static_cast<size_t>(pixelBytes_));
@@ -85,7 +86,7 @@ uint32_t Bitmap::Pixel(int x, int y) const {
 void Bitmap::SetPixel(int x, int y, uint32_t raw) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     unsigned char* pixel =
-        rows_[static_cast<size_t>(y)] + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes_);
+        structure_.rows()[y] + static_cast<size_t>(x) * static_cast<size_t>(pixelBytes_);
     unsigned char bytes[4];
     std::memcpy(bytes, &raw, sizeof bytes);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__

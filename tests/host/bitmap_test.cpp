@@ -90,6 +90,36 @@ TEST(Bitmap, GuardsSeeAByteWrittenAroundAnyRow) {
     }
 }
 
+// The handle points at a structure of the engine's shape: the seven ints first, and the row
+// table where the engine's drawing library puts it on this platform, unless a test moves it.
+TEST(Bitmap, TheHandleIsTheEnginesStructureWithItsClipRectangle) {
+    host::Bitmap bitmap(7, 5, 32);
+    const unsigned char* start = reinterpret_cast<const unsigned char*>(bitmap.handle());
+    int ints[7];
+    std::memcpy(ints, start, sizeof ints);
+    EXPECT_EQ(std::vector<int>(ints, ints + 7), (std::vector<int>{7, 5, 1, 0, 7, 0, 5}));
+    const ptrdiff_t tableOffset = sizeof(void*) == 8 ? 96 : 64;
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(bitmap.rows()) - start, tableOffset);
+
+    bitmap.structure().SetClip(1, 2, 3, 4);
+    std::memcpy(ints, start, sizeof ints);
+    EXPECT_EQ(std::vector<int>(ints, ints + 7), (std::vector<int>{7, 5, 1, 1, 3, 2, 4}));
+    bitmap.structure().ClipOff();
+    EXPECT_EQ(bitmap.structure().clipHead().clip, 0);
+    EXPECT_EQ(bitmap.structure().clipHead().cr, 3);
+
+    for (host::RowTable rowTable : {host::RowTable::FarAfterStart, host::RowTable::BeforeStart}) {
+        host::Bitmap moved(7, 5, 32, rowTable);
+        const unsigned char* table = reinterpret_cast<const unsigned char*>(moved.rows());
+        const unsigned char* movedStart = reinterpret_cast<const unsigned char*>(moved.handle());
+        EXPECT_TRUE(table < movedStart || table - movedStart > 1024);
+        EXPECT_EQ(host::Bitmap::FromHandle(moved.handle()), &moved);
+        moved.Fill(0x01020304u);
+        EXPECT_EQ(moved.Pixel(6, 4), 0x01020304u);
+        EXPECT_TRUE(moved.GuardsIntact());
+    }
+}
+
 TEST(Bitmap, EmptyBitmapsHoldNoRowsAndAbsurdOnesAreRefused) {
     for (int size : {0, -3}) {
         host::Bitmap bitmap(size, size, 32);
