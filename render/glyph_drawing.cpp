@@ -13,6 +13,7 @@ namespace {
 using glyph_rows::DrawSpan;
 using glyph_rows::DrawSpanStyled;
 using glyph_rows::GlyphSpan;
+using glyph_rows::RowPath;
 
 // A pixel of a 24-bit surface: three bytes, in the machine's order.
 struct Pixel24 {
@@ -37,8 +38,8 @@ void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, Text
     });
 }
 
-// The walk and the drawing for one pixel size and instruction set, chosen once per call.
-template <typename Pixel, bool Avx2>
+// The walk and the drawing for one pixel size and row path, chosen once per call.
+template <typename Pixel, RowPath Path>
 void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
                 int64_t x, int64_t y, const Surface& surface, Pixel colour) {
     unsigned char* const* rows = surface.rows;
@@ -46,16 +47,16 @@ void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextE
                 [&](const GlyphSpan& span, int32_t channels) {
                     switch (channels) {
                         case 1:
-                            DrawSpan<1, Pixel, Avx2>(span, rows, colour);
+                            DrawSpan<1, Pixel, Path>(span, rows, colour);
                             break;
                         case 2:
-                            DrawSpan<2, Pixel, Avx2>(span, rows, colour);
+                            DrawSpan<2, Pixel, Path>(span, rows, colour);
                             break;
                         case 3:
-                            DrawSpan<3, Pixel, Avx2>(span, rows, colour);
+                            DrawSpan<3, Pixel, Path>(span, rows, colour);
                             break;
                         case 4:
-                            DrawSpan<4, Pixel, Avx2>(span, rows, colour);
+                            DrawSpan<4, Pixel, Path>(span, rows, colour);
                             break;
                         default:
                             break;
@@ -66,15 +67,21 @@ void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextE
 template <typename Pixel>
 void DrawGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
                 int64_t x, int64_t y, const Surface& surface, Pixel colour) {
-    if (glyph_rows::HasAvx2()) {
-        DrawGlyphs<Pixel, true>(font, text, end, encoding, x, y, surface, colour);
-    } else {
-        DrawGlyphs<Pixel, false>(font, text, end, encoding, x, y, surface, colour);
+    switch (glyph_rows::FastestRowPath()) {
+        case RowPath::Avx2:
+            DrawGlyphs<Pixel, RowPath::Avx2>(font, text, end, encoding, x, y, surface, colour);
+            break;
+        case RowPath::Sse2:
+            DrawGlyphs<Pixel, RowPath::Sse2>(font, text, end, encoding, x, y, surface, colour);
+            break;
+        case RowPath::Plain:
+            DrawGlyphs<Pixel, RowPath::Plain>(font, text, end, encoding, x, y, surface, colour);
+            break;
     }
 }
 
 // The same at 32 bits with smoothing, page colours or both.
-template <bool Smooth, bool PageColours, bool Avx2>
+template <bool Smooth, bool PageColours, RowPath Path>
 void DrawGlyphsStyled(const LoadedFont& font, const char* text, const char* end,
                       TextEncoding encoding, int64_t x, int64_t y, const Surface& surface,
                       uint32_t colour) {
@@ -83,16 +90,16 @@ void DrawGlyphsStyled(const LoadedFont& font, const char* text, const char* end,
                 [&](const GlyphSpan& span, int32_t channels) {
                     switch (channels) {
                         case 1:
-                            DrawSpanStyled<1, Smooth, PageColours, Avx2>(span, rows, colour);
+                            DrawSpanStyled<1, Smooth, PageColours, Path>(span, rows, colour);
                             break;
                         case 2:
-                            DrawSpanStyled<2, Smooth, PageColours, Avx2>(span, rows, colour);
+                            DrawSpanStyled<2, Smooth, PageColours, Path>(span, rows, colour);
                             break;
                         case 3:
-                            DrawSpanStyled<3, Smooth, PageColours, Avx2>(span, rows, colour);
+                            DrawSpanStyled<3, Smooth, PageColours, Path>(span, rows, colour);
                             break;
                         case 4:
-                            DrawSpanStyled<4, Smooth, PageColours, Avx2>(span, rows, colour);
+                            DrawSpanStyled<4, Smooth, PageColours, Path>(span, rows, colour);
                             break;
                         default:
                             break;
@@ -104,12 +111,19 @@ template <bool Smooth, bool PageColours>
 void DrawGlyphsStyled(const LoadedFont& font, const char* text, const char* end,
                       TextEncoding encoding, int64_t x, int64_t y, const Surface& surface,
                       uint32_t colour) {
-    if (glyph_rows::HasAvx2()) {
-        DrawGlyphsStyled<Smooth, PageColours, true>(font, text, end, encoding, x, y, surface,
-                                                    colour);
-    } else {
-        DrawGlyphsStyled<Smooth, PageColours, false>(font, text, end, encoding, x, y, surface,
-                                                     colour);
+    switch (glyph_rows::FastestRowPath()) {
+        case RowPath::Avx2:
+            DrawGlyphsStyled<Smooth, PageColours, RowPath::Avx2>(font, text, end, encoding, x, y,
+                                                                 surface, colour);
+            break;
+        case RowPath::Sse2:
+            DrawGlyphsStyled<Smooth, PageColours, RowPath::Sse2>(font, text, end, encoding, x, y,
+                                                                 surface, colour);
+            break;
+        case RowPath::Plain:
+            DrawGlyphsStyled<Smooth, PageColours, RowPath::Plain>(font, text, end, encoding, x, y,
+                                                                  surface, colour);
+            break;
     }
 }
 

@@ -7,10 +7,13 @@
 // exactly at the row's end, overlapping the block before it. A pixel drawn twice ends the
 // same, so nothing outside the rectangle is read or written and no pixel is left over.
 //
-// SSE2 is in every x86-64 processor. Processors with AVX2 (chosen once per call, by the
-// caller) draw with it: one widening and one blend in place of up to six shuffles and three
-// logic operations. Other pixel formats, other processors and rows narrower
-// than a block use the plain loop.
+// Three ways to draw a row (RowPath), the fastest the processor has chosen once per call by
+// the caller (FastestRowPath): AVX2, with one widening and one blend in place of up to six
+// shuffles and three logic operations; SSE2, which every x86-64 processor has, and every
+// processor that 32-bit Windows 8 and later run on; and the plain loop, for other processors,
+// other pixel formats and rows narrower than a block. The vector code is compiled for its own
+// instructions alone (LW_SSE2, LW_AVX2), so the 32-bit Linux library, built for processors
+// that may lack SSE2, runs none of it unless the processor says it has them.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
@@ -23,13 +26,11 @@
 
 #include "render/coverage.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
 #include <immintrin.h>
-#define LETTERWICK_AVX2 1
+#define LETTERWICK_X86 1
+#define LW_SSE2 __attribute__((target("sse2")))
 #define LW_AVX2 __attribute__((target("avx2")))
 #endif
 
@@ -44,6 +45,9 @@ struct GlyphSpan {
     int64_t columns;
     int64_t rows;
 };
+
+// The ways to draw rows, slowest first.
+enum class RowPath { Plain, Sse2, Avx2 };
 
 // One pixel at a time, each read and written whole as a select. A page and a bitmap never
 // share memory; __restrict says so.
@@ -70,12 +74,54 @@ void DrawSpanPlain(const GlyphSpan& span, unsigned char* const* rows, Pixel colo
     }
 }
 
-#if defined(__SSE2__)
+#if defined(LETTERWICK_X86)
+
+// Asked of the processor itself, once: __builtin_cpu_supports would link libgcc's start-up
+// constructor into the library, and nothing of ours may run when the engine loads it.
+inline RowPath AskProcessorForRowPath() noexcept {
+#if defined(__x86_64__) || defined(__SSE2__)
+    const RowPath base = RowPath::Sse2;  // what this build may assume of every processor
+#else
+    const RowPath base = RowPath::Plain;
+#endif
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (edx & bit_SSE2) == 0) return base;
+    if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return RowPath::Sse2;
+    // The system must save the 256-bit registers too: XCR0 bits 1 (SSE) and 2 (AVX).
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if ((xcr0 & 6u) != 6u) return RowPath::Sse2;
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return RowPath::Sse2;
+    return (ebx & bit_AVX2) != 0 ? RowPath::Avx2 : RowPath::Sse2;
+}
+
+#else
+
+inline RowPath AskProcessorForRowPath() noexcept { return RowPath::Plain; }
+
+#endif  // LETTERWICK_X86
+
+// The widest path drawing may take: the benchmarks lower it to measure each path the
+// processor has. Constant-initialised, as is FastestRowPath's answer: no code runs at load.
+inline RowPath& RowPathLimit() noexcept {
+    static RowPath limit = RowPath::Avx2;
+    return limit;
+}
+
+// The path drawing takes: the fastest the processor has, within RowPathLimit().
+inline RowPath FastestRowPath() noexcept {
+    static int known = -1;
+    if (known < 0) known = static_cast<int>(AskProcessorForRowPath());
+    const RowPath fastest = static_cast<RowPath>(known);
+    return fastest < RowPathLimit() ? fastest : RowPathLimit();
+}
+
+#if defined(LETTERWICK_X86)
 
 // Block page pixels, from 4 to 16, as that many bytes (low bytes first): 0xFF for a pixel
 // that is not covered, 0 for one that is. Reads exactly Block pixels of the page.
 template <int Channels, int Block>
-inline __m128i Uncovered(const unsigned char* source) {
+LW_SSE2 inline __m128i Uncovered(const unsigned char* source) {
     static_assert(Block == 4 || Block == 8 || Block == 16, "blocks of 4, 8 or 16 pixels");
     const __m128i zero = _mm_setzero_si128();
     __m128i alpha;
@@ -117,7 +163,7 @@ inline __m128i Uncovered(const unsigned char* source) {
 
 // The mask bytes of `uncovered` spread over the part-th 16 bytes of destination pixels.
 template <typename Pixel>
-inline __m128i MaskPart(__m128i uncovered, int part) {
+LW_SSE2 inline __m128i MaskPart(__m128i uncovered, int part) {
     if (sizeof(Pixel) == 1) return uncovered;
     const __m128i pairs = (sizeof(Pixel) == 2 ? part == 0 : part < 2)
                               ? _mm_unpacklo_epi8(uncovered, uncovered)
@@ -126,7 +172,7 @@ inline __m128i MaskPart(__m128i uncovered, int part) {
     return part % 2 == 0 ? _mm_unpacklo_epi16(pairs, pairs) : _mm_unpackhi_epi16(pairs, pairs);
 }
 
-inline __m128i Select(__m128i uncovered, __m128i pixels, __m128i colour) {
+LW_SSE2 inline __m128i Select(__m128i uncovered, __m128i pixels, __m128i colour) {
     return _mm_or_si128(_mm_and_si128(uncovered, pixels), _mm_andnot_si128(uncovered, colour));
 }
 
@@ -140,8 +186,8 @@ struct Blended {
 };
 
 template <int Channels, typename Pixel, int Block>
-inline Blended<Pixel, Block> Blend(const unsigned char* source, const unsigned char* destination,
-                                   __m128i colour) {
+LW_SSE2 inline Blended<Pixel, Block> Blend(const unsigned char* source,
+                                           const unsigned char* destination, __m128i colour) {
     const __m128i uncovered = Uncovered<Channels, Block>(source);
     Blended<Pixel, Block> blended;
     if constexpr (Blended<Pixel, Block>::kBytes == 8) {
@@ -158,7 +204,7 @@ inline Blended<Pixel, Block> Blend(const unsigned char* source, const unsigned c
 }
 
 template <typename Pixel, int Block>
-inline void Store(const Blended<Pixel, Block>& blended, unsigned char* destination) {
+LW_SSE2 inline void Store(const Blended<Pixel, Block>& blended, unsigned char* destination) {
     if constexpr (Blended<Pixel, Block>::kBytes == 8) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(destination), blended.part[0]);
     } else {
@@ -170,11 +216,12 @@ inline void Store(const Blended<Pixel, Block>& blended, unsigned char* destinati
 
 // A row of at least Block pixels. Every block is blended before the blocks that overlap it
 // are stored: reading bytes that a store has just partly written would wait for that store.
+// Counts are of the machine's own width: 64-bit ones would take two registers on 32-bit x86.
 template <int Channels, typename Pixel, int Block>
-inline void DrawRowBlocks(const unsigned char* source, unsigned char* destination, int64_t columns,
-                          __m128i colour) {
-    constexpr int64_t kPixelBytes = sizeof(Pixel);
-    const int64_t last = columns - Block;
+LW_SSE2 inline void DrawRowBlocks(const unsigned char* source, unsigned char* destination,
+                                  ptrdiff_t columns, __m128i colour) {
+    constexpr ptrdiff_t kPixelBytes = sizeof(Pixel);
+    const ptrdiff_t last = columns - Block;
     const Blended<Pixel, Block> tail = Blend<Channels, Pixel, Block>(
         source + last * Channels, destination + last * kPixelBytes, colour);
     if (last <= Block) {  // most glyph rows: two blocks, perhaps the same one twice
@@ -184,7 +231,7 @@ inline void DrawRowBlocks(const unsigned char* source, unsigned char* destinatio
         Store(tail, destination + last * kPixelBytes);
         return;
     }
-    for (int64_t column = 0; column < last; column += Block) {
+    for (ptrdiff_t column = 0; column < last; column += Block) {
         Store(Blend<Channels, Pixel, Block>(source + column * Channels,
                                             destination + column * kPixelBytes, colour),
               destination + column * kPixelBytes);
@@ -192,49 +239,28 @@ inline void DrawRowBlocks(const unsigned char* source, unsigned char* destinatio
     Store(tail, destination + last * kPixelBytes);
 }
 
-// The span is copied so that its fields stay in registers: the compiler cannot know that the
-// bytes stored into the rows are not the span's.
-template <int Channels, typename Pixel, int Block>
-void DrawSpanBlocks(const GlyphSpan& glyph, unsigned char* const* rows, __m128i colour) {
-    const GlyphSpan span = glyph;
-    const unsigned char* source = span.source;
-    const int64_t offset = span.firstColumn * int64_t{sizeof(Pixel)};
-    for (int64_t i = 0; i < span.rows; ++i) {
-        DrawRowBlocks<Channels, Pixel, Block>(source, rows[span.firstRow + i] + offset,
-                                              span.columns, colour);
-        source += span.sourceStride;
-    }
-}
-
 template <typename Pixel>
-inline __m128i Broadcast(Pixel colour) {
+LW_SSE2 inline __m128i Broadcast(Pixel colour) {
     if constexpr (sizeof(Pixel) == 1) return _mm_set1_epi8(static_cast<char>(colour));
     if constexpr (sizeof(Pixel) == 2) return _mm_set1_epi16(static_cast<int16_t>(colour));
     return _mm_set1_epi32(static_cast<int32_t>(colour));
 }
 
-#endif  // __SSE2__
-
-#if defined(LETTERWICK_AVX2)
-
-// Asked of the processor itself, once: __builtin_cpu_supports would link libgcc's start-up
-// constructor into the library, and nothing of ours may run when the engine loads it.
-inline bool AskProcessorForAvx2() noexcept {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-    if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
-    // The system must save the 256-bit registers too: XCR0 bits 1 (SSE) and 2 (AVX).
-    unsigned xcr0 = 0, xcr0High = 0;
-    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
-    if ((xcr0 & 6u) != 6u) return false;
-    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
-    return (ebx & bit_AVX2) != 0;
-}
-
-inline bool HasAvx2() noexcept {
-    static int known = -1;  // constant-initialised: no code runs at load
-    if (known < 0) known = AskProcessorForAvx2() ? 1 : 0;
-    return known == 1;
+// The span's fields are copied into locals so that they stay in registers: the compiler
+// cannot know that the bytes stored into the rows are not the span's.
+template <int Channels, typename Pixel, int Block>
+LW_SSE2 void DrawSpanBlocks(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
+    const __m128i colours = Broadcast(colour);
+    const unsigned char* source = span.source;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
+    const ptrdiff_t columns = static_cast<ptrdiff_t>(span.columns);
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * ptrdiff_t{sizeof(Pixel)};
+    unsigned char* const* row = rows + span.firstRow;
+    unsigned char* const* const end = row + span.rows;
+    for (; row != end; ++row) {
+        DrawRowBlocks<Channels, Pixel, Block>(source, *row + offset, columns, colours);
+        source += stride;
+    }
 }
 
 // One vector of destination pixels blended: 32 bytes when Wide, else 16.
@@ -273,25 +299,27 @@ LW_AVX2 inline void StoreAvx2(unsigned char* destination, __m128i pixels) {
 
 // As DrawSpanBlocks, one vector a block.
 template <int Channels, typename Pixel, bool Wide>
-LW_AVX2 void DrawSpanAvx2(const GlyphSpan& glyph, unsigned char* const* rows, Pixel colour) {
-    constexpr int64_t kPixelBytes = sizeof(Pixel);
-    constexpr int64_t kBlock = (Wide ? 32 : 16) / kPixelBytes;
+LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
+    constexpr ptrdiff_t kPixelBytes = sizeof(Pixel);
+    constexpr ptrdiff_t kBlock = (Wide ? 32 : 16) / kPixelBytes;
     const __m256i colours = sizeof(Pixel) == 4   ? _mm256_set1_epi32(static_cast<int32_t>(colour))
                             : sizeof(Pixel) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(colour))
                                                  : _mm256_set1_epi8(static_cast<char>(colour));
-    const GlyphSpan span = glyph;
-    const int64_t last = span.columns - kBlock;
+    const ptrdiff_t last = static_cast<ptrdiff_t>(span.columns) - kBlock;
     const unsigned char* source = span.source;
-    const int64_t offset = span.firstColumn * kPixelBytes;
-    for (int64_t i = 0; i < span.rows; ++i) {
-        unsigned char* destination = rows[span.firstRow + i] + offset;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * kPixelBytes;
+    unsigned char* const* row = rows + span.firstRow;
+    unsigned char* const* const end = row + span.rows;
+    for (; row != end; ++row) {
+        unsigned char* destination = *row + offset;
         const auto tail = BlendAvx2<Channels, Pixel, Wide>(
             source + last * Channels, destination + last * kPixelBytes, colours);
         if (last <= kBlock) {
             const auto head = BlendAvx2<Channels, Pixel, Wide>(source, destination, colours);
             StoreAvx2(destination, head);
         } else {
-            for (int64_t column = 0; column < last; column += kBlock) {
+            for (ptrdiff_t column = 0; column < last; column += kBlock) {
                 StoreAvx2(
                     destination + column * kPixelBytes,
                     BlendAvx2<Channels, Pixel, Wide>(source + column * Channels,
@@ -299,24 +327,21 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& glyph, unsigned char* const* rows, Pi
             }
         }
         StoreAvx2(destination + last * kPixelBytes, tail);
-        source += span.sourceStride;
+        source += stride;
     }
 }
 
-#else
-
-inline bool HasAvx2() noexcept { return false; }
-
-#endif  // LETTERWICK_AVX2
+#endif  // LETTERWICK_X86
 
 // The widest block that fits the rectangle, chosen once for all its rows: one or half a vector
-// of destination pixels, or 8 pixels at 8 bits. Avx2 is the caller's HasAvx2().
-template <int Channels, typename Pixel, bool Avx2>
+// of destination pixels, or 8 pixels at 8 bits. Path is the caller's FastestRowPath(); the
+// tests name each path in turn.
+template <int Channels, typename Pixel, RowPath Path>
 void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
-#if defined(LETTERWICK_AVX2)
-    constexpr bool kAvx2 =
-        Avx2 && Channels != 3 && (sizeof(Pixel) == 1 || sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
-    if constexpr (kAvx2) {
+#if defined(LETTERWICK_X86)
+    constexpr bool kVectors =
+        Channels != 3 && (sizeof(Pixel) == 1 || sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
+    if constexpr (kVectors && Path == RowPath::Avx2) {
         constexpr int kWide = 32 / int{sizeof(Pixel)};
         if (span.columns >= kWide) {
             DrawSpanAvx2<Channels, Pixel, true>(span, rows, colour);
@@ -327,19 +352,15 @@ void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
             return;
         }
     }
-#endif
-#if defined(__SSE2__)
-    constexpr bool kVectors =
-        Channels != 3 && (sizeof(Pixel) == 1 || sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
-    if constexpr (kVectors) {
+    if constexpr (kVectors && Path != RowPath::Plain) {
         constexpr int kWide = sizeof(Pixel) == 1 ? 16 : 8;
         constexpr int kNarrow = kWide / 2;
         if (span.columns >= kWide) {
-            DrawSpanBlocks<Channels, Pixel, kWide>(span, rows, Broadcast(colour));
+            DrawSpanBlocks<Channels, Pixel, kWide>(span, rows, colour);
             return;
         }
         if (span.columns >= kNarrow) {
-            DrawSpanBlocks<Channels, Pixel, kNarrow>(span, rows, Broadcast(colour));
+            DrawSpanBlocks<Channels, Pixel, kNarrow>(span, rows, colour);
             return;
         }
     }

@@ -1,9 +1,10 @@
 // The styled row drawers (smoothing, page colours, both) against the rule in
 // render/pixel_blend.h, pixel by pixel: every page channel count, widths from one pixel to
 // several blocks, opaque and half transparent inks, destinations with the transparent colour
-// among them, and rows whose blocks are all uncovered, all covered and mixed side by side. The
-// AVX2 rows only run where the processor has AVX2; the plain loop runs everywhere. Rows and
-// pages are allocations of their exact size, so that AddressSanitizer sees any stray byte.
+// among them, and rows whose blocks are all uncovered, all covered and mixed side by side. Every
+// path the processor has runs in turn: the plain loop everywhere, the SSE2 rows where it has
+// SSE2 and the AVX2 rows where it has AVX2. Rows and pages are allocations of their exact
+// size, so that AddressSanitizer sees any stray byte.
 #include "render/glyph_rows_styled.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 using glyph_rows::GlyphSpan;
+using glyph_rows::RowPath;
 
 struct Rows {
     std::vector<std::unique_ptr<unsigned char[]>> rows;
@@ -53,21 +55,29 @@ uint32_t Expected(const unsigned char* page, uint32_t before, uint32_t colour, b
     return c != 0 ? ink : before;
 }
 
-// Draws the span onto a copy of `start` both ways the processor allows and checks each pixel.
+// Draws the span onto a copy of `start` each way the processor allows and checks each pixel.
 template <int Channels, bool Smooth, bool PageColours>
 void ExpectRule(const GlyphSpan& span, const Rows& start, uint32_t colour, const char* what) {
-    for (bool avx2 : {false, true}) {
-        if (avx2 && !glyph_rows::HasAvx2()) continue;
+    const RowPath here = glyph_rows::AskProcessorForRowPath();
+    for (RowPath path : {RowPath::Plain, RowPath::Sse2, RowPath::Avx2}) {
+        if (path > here) continue;
         Rows drawn(start.columns, int64_t(start.table.size()));
         for (size_t y = 0; y < start.table.size(); ++y) {
             std::memcpy(drawn.table[y], start.table[y], size_t(start.columns) * 4);
         }
-        if (avx2) {
-            glyph_rows::DrawSpanStyled<Channels, Smooth, PageColours, true>(
-                span, drawn.table.data(), colour);
-        } else {
-            glyph_rows::DrawSpanStyled<Channels, Smooth, PageColours, false>(
-                span, drawn.table.data(), colour);
+        switch (path) {
+            case RowPath::Plain:
+                glyph_rows::DrawSpanStyled<Channels, Smooth, PageColours, RowPath::Plain>(
+                    span, drawn.table.data(), colour);
+                break;
+            case RowPath::Sse2:
+                glyph_rows::DrawSpanStyled<Channels, Smooth, PageColours, RowPath::Sse2>(
+                    span, drawn.table.data(), colour);
+                break;
+            case RowPath::Avx2:
+                glyph_rows::DrawSpanStyled<Channels, Smooth, PageColours, RowPath::Avx2>(
+                    span, drawn.table.data(), colour);
+                break;
         }
         int wrong = 0;
         for (int64_t y = 0; y < span.rows; ++y) {
@@ -79,7 +89,7 @@ void ExpectRule(const GlyphSpan& span, const Rows& start, uint32_t colour, const
                 const uint32_t got = drawn.Pixel(column, span.firstRow + y);
                 if (got != want && ++wrong <= 3) {
                     ADD_FAILURE() << what << ": " << Channels << " channels, smooth " << Smooth
-                                  << ", page colours " << PageColours << ", avx2 " << avx2
+                                  << ", page colours " << PageColours << ", path " << int(path)
                                   << ", colour " << std::hex << colour << std::dec << ", "
                                   << span.columns << " columns, at (" << x << ", " << y
                                   << "): " << std::hex << got << " instead of " << want;

@@ -1,8 +1,9 @@
 // The vector row drawers against the plain one-pixel loop, for every page channel count and
-// pixel size, every width from one pixel to several blocks, at every alignment. The AVX2 ones
-// only run where the processor has AVX2; the SSE2 ones run on every x86-64 processor, even
-// where the renderer itself would take AVX2. Each row and the page are allocations of their
-// exact size, so that AddressSanitizer sees any byte read or written past them.
+// pixel size, every width from one pixel to several blocks, at every alignment. Every path the
+// processor has runs, each in turn, even where the renderer itself would take a faster one: the
+// AVX2 ones where it has AVX2, the SSE2 ones where it has SSE2 (every x86-64 processor, and
+// the 32-bit build's). Each row and the page are allocations of their exact size, so that
+// AddressSanitizer sees any byte read or written past them.
 #include "render/glyph_rows.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using glyph_rows::GlyphSpan;
+using glyph_rows::RowPath;
 
 constexpr int kWidest = 70;
 constexpr int kRows = 3;
@@ -84,13 +86,21 @@ void ExpectVectorsDrawAsThePlainLoop() {
                            kRows};
 
             const Bitmap start = Filled(size_t(columns + shift) * sizeof(Pixel), random);
-            Bitmap plain = Copy(start), sse2 = Copy(start), avx2 = Copy(start);
+            Bitmap plain = Copy(start);
             glyph_rows::DrawSpanPlain<Channels>(span, plain.table.data(), colour);
-            glyph_rows::DrawSpan<Channels, Pixel, false>(span, sse2.table.data(), colour);
-            EXPECT_TRUE(Same(sse2, plain)) << columns << " columns, shift " << shift;
-            if (glyph_rows::HasAvx2()) {
-                glyph_rows::DrawSpan<Channels, Pixel, true>(span, avx2.table.data(), colour);
-                EXPECT_TRUE(Same(avx2, plain)) << columns << " columns, shift " << shift;
+            const RowPath here = glyph_rows::AskProcessorForRowPath();
+            for (RowPath path : {RowPath::Sse2, RowPath::Avx2}) {
+                if (path > here) continue;
+                Bitmap drawn = Copy(start);
+                if (path == RowPath::Sse2) {
+                    glyph_rows::DrawSpan<Channels, Pixel, RowPath::Sse2>(span, drawn.table.data(),
+                                                                         colour);
+                } else {
+                    glyph_rows::DrawSpan<Channels, Pixel, RowPath::Avx2>(span, drawn.table.data(),
+                                                                         colour);
+                }
+                EXPECT_TRUE(Same(drawn, plain))
+                    << "path " << int(path) << ", " << columns << " columns, shift " << shift;
             }
             if (columns >= 8) {
                 EXPECT_FALSE(Same(plain, start)) << "nothing was covered";
