@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "font/page_decoder.h"
 #include "font/page_paths.h"
@@ -33,10 +34,31 @@ void LoadedFont::Load(const char* file) {
     Load(files, FileName{FileRoute::kLocal, lookup.descriptorPath}, lookup);
 }
 
+namespace {
+
+// For each page of a packed font, the bytes of an RGBA pixel that its glyphs lie in alone (bit
+// n for byte n), counting only glyphs that draw something; empty for a font that is not packed.
+std::vector<uint8_t> SingleChannelsByPage(const FontDescriptor& font) {
+    std::vector<uint8_t> bytes;
+    if (font.packed == 0 || font.pages <= 0) return bytes;
+    bytes.assign(static_cast<size_t>(font.pages), 0);
+    for (int32_t i = 0; i < font.charsCount; ++i) {
+        const CharEntry& glyph = font.charTable[i];
+        const int byte = ChannelByte(glyph.chnl, 4);
+        if (byte < 0 || glyph.width <= 0 || glyph.height <= 0) continue;
+        if (glyph.page < 0 || glyph.page >= font.pages) continue;
+        bytes[static_cast<size_t>(glyph.page)] |= static_cast<uint8_t>(1u << byte);
+    }
+    return bytes;
+}
+
+}  // namespace
+
 void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& lookup) {
     descriptor.reset(files.ReadDescriptor(name));
     if (!descriptor) return;
 
+    const std::vector<uint8_t> singleChannels = SingleChannelsByPage(*descriptor);
     const int32_t pages = descriptor->pages;
     if (pages > 0) pageImages.reserve(static_cast<size_t>(pages));
     if (pages > 0) pageSources.reserve(static_cast<size_t>(pages));
@@ -54,9 +76,39 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
         }
         pageImages.push_back(image);
         pageSources.push_back(source);
+        const unsigned bytes = singleChannels.empty() ? 0 : singleChannels[size_t(i)];
+        if (image.channels == 4 && bytes != 0 && !MakeChannelPlanes(size_t(i), bytes)) {
+            // Without its planes the page would draw its glyphs on top of each other.
+            free_page_image(pageImages.back().pixels);
+            pageImages.back() = PageImage{0, 0, 0, nullptr};
+            pageSources.back() = kNoPageSource;
+        }
     }
 
     BuildIndexes();
+}
+
+bool LoadedFont::MakeChannelPlanes(size_t page, unsigned bytes) {
+    const PageImage& image = pageImages[page];
+    const size_t pixels = size_t(image.width) * size_t(image.height);
+    size_t planes = 0;
+    for (int byte = 0; byte < 4; ++byte) planes += (bytes >> byte) & 1u;
+    ChannelPlanes made;
+    made.storage.reset(new (std::nothrow) unsigned char[planes * pixels]);
+    if (made.storage == nullptr) return false;
+    unsigned char* next = made.storage.get();
+    for (int byte = 0; byte < 4; ++byte) {
+        made.byByte[byte] = PageImage{0, 0, 0, nullptr};
+        if (((bytes >> byte) & 1u) == 0) continue;
+        made.byByte[byte] = PageImage{image.width, image.height, 1, next};
+        const unsigned char* from = image.pixels + byte;
+        for (size_t i = 0; i < pixels; ++i) next[i] = from[4 * i];
+        next += pixels;
+    }
+    if (planeSlots.empty()) planeSlots.assign(static_cast<size_t>(descriptor->pages), 0);
+    channelPlanes.push_back(std::move(made));
+    planeSlots[page] = static_cast<uint32_t>(channelPlanes.size());
+    return true;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "descriptor/descriptor_reader.h"
 #include "font/font_files.h"
 #include "font/node_arena.h"
+#include "font/packed_channels.h"
 #include "font/page_paths.h"
 
 struct DescriptorFree {
@@ -142,10 +143,18 @@ class LoadedFont {
     }
 
     // The decoded page that the glyph is drawn from, or null when its page number names no
-    // page or its page could not be read.
+    // page or its page could not be read. A glyph of a packed font that lies in one channel of
+    // an RGBA page (packed_channels.h) is drawn from that channel's plane, a grey page.
     const PageImage* PageOf(const CharEntry& glyph) const noexcept {
         const PageImage* page = PageEntryOf(glyph);
-        return page != nullptr && page->pixels != nullptr ? page : nullptr;
+        if (page == nullptr || page->pixels == nullptr) return nullptr;
+        if (planeSlots.empty()) return page;
+        const int byte = GlyphChannelByte(*descriptor, glyph, page->channels);
+        if (byte < 0) return page;
+        const uint32_t slot = planeSlots[static_cast<size_t>(glyph.page)];
+        if (slot == 0) return nullptr;
+        const PageImage& plane = channelPlanes[slot - 1].byByte[byte];
+        return plane.pixels != nullptr ? &plane : nullptr;
     }
 
     std::unique_ptr<FontDescriptor, DescriptorFree> descriptor;  // owned; null = not loaded
@@ -156,6 +165,18 @@ class LoadedFont {
     // pages as its file has lines.
     static constexpr uint8_t kNoPageSource = 0xFF;
     std::vector<uint8_t> pageSources;
+
+    // The single channels that a packed font's glyphs lie in, each taken out of its RGBA page
+    // as a grey page of its own: a glyph then draws from its channel as from any grey page,
+    // smoothed and in page colours too, and no other glyph's pixels show through.
+    struct ChannelPlanes {
+        PageImage byByte[4];  // by the byte of an RGBA pixel; pixels null for a channel unused
+        std::unique_ptr<unsigned char[]> storage;  // the planes in use, one after another
+    };
+    // For each page, 0, or 1 + the position in channelPlanes of its planes. Empty when no
+    // page has planes, as for every font that is not packed.
+    std::vector<uint32_t> planeSlots;
+    std::vector<ChannelPlanes> channelPlanes;
 
     // The nodes of the two indexes. Declared before the indexes, which must go first.
     NodeArena glyphNodes;
@@ -171,4 +192,7 @@ class LoadedFont {
 
   private:
     void BuildIndexes();
+    // Takes out of the page at this position the planes of the channels in `bytes` (bit n for
+    // byte n); false when there is no memory for them.
+    bool MakeChannelPlanes(size_t page, unsigned bytes);
 };

@@ -191,6 +191,28 @@ def font_road():
     write("font_road", "options-ansi-through-script",
           road(flags=1 | 32, page_size=(16 | 64 | 128, 16 | 128, 2), page=mixed_page,
                texts=(b"A\xe9V", b"\xc3\xa9", b"\x80\xff\xfe", b"\xed\xa0\x80")))
+    # Channel-packed fonts: glyphs in one channel each of an RGBA page (byte 3: 4 channels),
+    # sharing pixels, beside glyphs in all channels or in two; and the same on a grey page.
+    channels = (b"common lineHeight=16 base=12 scaleW=16 scaleH=16 pages=1 packed=1\n"
+                b'page id=0 file="road_0.png"\nchars count=6\n'
+                b"char id=65 x=0 y=0 width=8 height=8 xadvance=9 page=0 chnl=4\n"
+                b"char id=86 x=0 y=0 width=8 height=8 xadvance=8 page=0 chnl=2\n"
+                b"char id=87 x=2 y=2 width=8 height=8 xadvance=8 page=0 chnl=1\n"
+                b"char id=88 x=4 y=4 width=12 height=12 xadvance=13 page=0 chnl=8\n"
+                b"char id=89 x=0 y=0 width=16 height=16 xadvance=16 page=0 chnl=15\n"
+                b"char id=90 x=1 y=1 width=6 height=6 xadvance=7 page=0 chnl=3\n")
+    packed_texts = (b"AVWXYZ", b"ZYXWVA" * 2)
+    write("font_road", "channels-packed-rgba",
+          road(page_size=(16, 16, 3), descriptor=channels, page=mixed_page, texts=packed_texts))
+    write("font_road", "channels-packed-rgba-smooth-page-colours",
+          road(page_size=(16 | 64 | 128, 16, 3), descriptor=channels, page=mixed_page,
+               texts=packed_texts))
+    write("font_road", "channels-packed-grey",
+          road(page_size=(16 | 64, 16, 0), descriptor=channels, page=mixed_page,
+               texts=packed_texts))
+    write("font_road", "channels-packed-through-package",
+          road(flags=1 | 64, page_size=(16, 16, 3), descriptor=channels, page=mixed_page,
+               texts=packed_texts))
     write("font_road", "positions-min", road(x=-2**31, y=-2**31, font_number=-2**31))
     write("font_road", "positions-max", road(x=2**31 - 1, y=2**31 - 1, font_number=2**31 - 1))
     write("font_road", "bitmap-0x0", road(bitmap=(0, 0)))

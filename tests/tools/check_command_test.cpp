@@ -474,12 +474,13 @@ const FaultCase kFaults[] = {
     {"PackedChannels",
      {{2, "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1 packed=1"},
       {6, "char id=65 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=4"},
-      {7, "char id=66 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=2"}},
+      {7, "char id=66 x=0 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=3"}},
      PageFile::kPacked,
      "packed-channels",
-     2,
+     7,
      "changes",
-     kConvert},
+     nullptr,
+     "chnl=3"},
     // msdf-bmfont's own line for a distance-field font.
     {"DistanceFieldKeys",
      {{2, kCleanLines[1] + "\ndistanceField fieldType=msdf distanceRange=4"}},
@@ -669,6 +670,15 @@ TEST(Check, CleanFontHasNoFindings) {
               "fonts/t.fnt: the plug-in reads 3 glyphs, 1 kerning pair, lineHeight 16, 1 page: "
               "32x16 grey\n"
               "fonts/t.fnt: draws as meant\n");
+
+    // A packed font whose glyphs each lie in one channel: the plug-in draws each from it.
+    WriteFont({{2, "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1 packed=1"},
+               {6, "char id=65 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0 chnl=4"},
+               {7, "char id=66 x=0 y=0 width=8 height=12 yoffset=2 xadvance=9 page=0 chnl=2"}},
+              PageFile::kPacked);
+    const tools_testing::ToolRun packed = RunTool({"check", "fonts/t.fnt", "--json"});
+    EXPECT_EQ(packed.status, 0) << packed.out;
+    EXPECT_EQ(packed.out, "[]\n");
 }
 
 TEST(Check, TextFindingsNameFileAndLine) {

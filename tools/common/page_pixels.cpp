@@ -24,22 +24,6 @@ void WritePagePng(const std::string& path, const PagePixels& page) {
     }
 }
 
-int ChannelByte(int32_t chnl, int32_t channels) {
-    if (channels < 4) return -1;  // only RGBA pages hold glyphs in single channels
-    switch (chnl) {
-        case 1:
-            return 2;
-        case 2:
-            return 1;
-        case 4:
-            return 0;
-        case 8:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 PagePixels ExtractChannel(const PagePixels& page, int byte) {
     PagePixels grey;
     grey.width = page.width;

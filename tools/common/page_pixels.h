@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "font/packed_channels.h"  // ChannelByte: the byte a packed glyph lies in
+
 struct PagePixels {
     int32_t width = 0;
     int32_t height = 0;
@@ -23,10 +25,6 @@ bool DecodePage(const std::string& path, PagePixels* page);
 
 // Writes the page as a PNG; throws ToolError when it cannot.
 void WritePagePng(const std::string& path, const PagePixels& page);
-
-// The byte of a pixel that BMFont's chnl value names (1 blue, 2 green, 4 red, 8 alpha), on a
-// page of this many channels; -1 when chnl names no single channel the page has.
-int ChannelByte(int32_t chnl, int32_t channels);
 
 // One byte of every pixel as a grey page.
 PagePixels ExtractChannel(const PagePixels& page, int byte);

@@ -42,7 +42,6 @@ const Mend kMends[] = {
     {"page-file-unquoted", kConvert},
     // What convert sets right in the font itself (font_builder.cpp, convert.cpp).
     {"kerning-first-zero", kConvert},
-    {"packed-channels", kConvert},
     {"no-space", kConvert},
     {"xml-descriptor", kConvert},
     {"binary-descriptor", kConvert},

@@ -224,8 +224,10 @@ class FontInspector {
         const size_t pageNumber = static_cast<size_t>(glyph.page);
         PageStats& stats = stats_[pageNumber];
         ++stats.glyphs;
-        const PageImage& page = *entry;
-        if (page.pixels == nullptr) return;  // reported with the page
+        // A packed font's glyph in one channel is read from that channel's plane.
+        const PageImage* drawn = font_.PageOf(glyph);
+        if (drawn == nullptr) return;  // reported with the page
+        const PageImage& page = *drawn;
 
         const PageRect inside = ClipToPage(glyph, page);
         const int64_t left = inside.left, right = inside.right;
@@ -634,14 +636,35 @@ class FontInspector {
                       message);
     }
 
+    // A packed font's glyphs each lie in one channel of an RGBA page, and the plug-in draws
+    // each from that channel alone; a glyph whose chnl names no single channel, or whose page
+    // is not RGBA, it draws from every channel of its page, as in a font that is not packed.
+    void CheckPackedChannels() {
+        const CharEntry* first = nullptr;
+        int64_t count = 0;
+        for (int32_t i = 0; i < descriptor_.charsCount; ++i) {
+            const CharEntry& glyph = descriptor_.charTable[i];
+            const PageImage* page = font_.PageOf(glyph);
+            if (page == nullptr || glyph.width <= 0 || glyph.height <= 0) continue;
+            // One channel: a plane taken out of an RGBA page, or a grey page.
+            if (glyph.chnl == 15 || page->channels == 1) continue;
+            if (first == nullptr) first = &glyph;
+            ++count;
+        }
+        if (first == nullptr) return;
+        findings_.Add(Severity::kChanges, "packed-channels", CharLine(first),
+                      "packed=" + std::to_string(descriptor_.packed) + ", but " +
+                          Plural(count, "glyph names", "glyphs name") +
+                          " no single channel of an RGBA page (" + GlyphName(first->id) +
+                          " chnl=" + std::to_string(first->chnl) +
+                          "), so the plug-in draws them from all the channels of their page: "
+                          "the glyphs packed into the other channels at the same place show "
+                          "through");
+    }
+
     void CheckChannelSettings() {
         if (descriptor_.packed != 0) {
-            findings_.Add(Severity::kChanges, "packed-channels", lines_.commonLine,
-                          "packed=" + std::to_string(descriptor_.packed) +
-                              ": the glyphs are packed into separate colour channels, but the "
-                              "plug-in ignores each glyph's chnl and reads every glyph from "
-                              "the same coverage byte, so glyphs that share pixels draw on top "
-                              "of each other");
+            CheckPackedChannels();
             return;
         }
         bool alphaPages = false;
