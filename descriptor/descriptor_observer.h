@@ -37,7 +37,8 @@ struct ObservedAttribute {
     size_t equals;
     std::string_view key;
     // The value as the reader cuts it: up to the first blank outside double quotes or the
-    // piece's text end, at most 511 characters. `valueCut` says the value went on past 511.
+    // piece's text end, at most DESCRIPTOR_VALUE_MAX characters (descriptor_reader.h).
+    // `valueCut` says the value went on past them.
     std::string_view value;
     bool valueCut;
     // The record's field the key names (a BMFont key, or "charsCount" and "kerningsCount" for

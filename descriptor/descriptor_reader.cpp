@@ -1,8 +1,8 @@
 // The BMFont text descriptor reader.
 //
 // In this file, top to bottom:
-//   lines     the input read in blocks and cut into pieces exactly as fgets into a 1028-byte
-//             buffer cuts them
+//   lines     the input read in blocks and cut into pieces of at most DESCRIPTOR_PIECE_MAX
+//             bytes, exactly where fgets cut them
 //   values    numbers, comma lists and page file names
 //   kinds     the seven kinds of line, each with its known keys and where their values go
 //   tables    made anew at count lines, grown by entry lines that come past their end
@@ -29,15 +29,15 @@
 
 namespace {
 
-// The plug-in has always read descriptors with fgets into a 1028-byte buffer, which takes at
-// most 1027 bytes per call: a longer line comes in pieces that are each read as a line of their
-// own. Fonts in the wild depend on where those cuts fall (a piece past 1027 may begin with
+// The plug-in has always read descriptors with fgets, which took at most DESCRIPTOR_PIECE_MAX
+// bytes per call: a longer line comes in pieces that are each read as a line of their own.
+// Fonts in the wild depend on where those cuts fall (a piece past the first may begin with
 // "char" and make an entry), so the reader must cut exactly there and nowhere else, whatever
 // block size it reads in.
-constexpr size_t kLineMax = 1027;
+constexpr size_t kLineMax = DESCRIPTOR_PIECE_MAX;
 constexpr size_t kBlockSize = 64 * 1024;
-// The value buffer holds 512 bytes: values are cut to their first 511 characters.
-constexpr size_t kValueBuffer = 512;
+// Values are cut to their first DESCRIPTOR_VALUE_MAX characters, and terminated.
+constexpr size_t kValueBuffer = DESCRIPTOR_VALUE_MAX + 1;
 constexpr ptrdiff_t kValueMax = kValueBuffer - 1;
 
 // For the functions on the path of every attribute and entry line. Both the silent and the

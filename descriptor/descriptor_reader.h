@@ -2,8 +2,8 @@
 //
 // Lenient and single-pass: lines and keys of no known kind are passed over, a value that is no
 // number reads as 0, and the only failures are a source that cannot be opened and memory running
-// out. The reader cuts its input into pieces exactly as fgets into a 1028-byte buffer cuts a
-// file, so a line longer than 1027 bytes is read as several lines.
+// out. The reader cuts its input into pieces exactly as fgets into the plug-in's old buffer cut
+// a file, so a line longer than DESCRIPTOR_PIECE_MAX bytes is read as several lines.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 1
@@ -15,6 +15,12 @@
 
 #include "descriptor/descriptor_observer.h"
 #include "descriptor/font_descriptor.h"
+
+// The reader's bounds, which the tools quote when they explain a font: a piece, the most fgets
+// into the plug-in's old 1028-byte buffer took in one call, and a value, the most of one that
+// is kept (its buffer holds one byte more, for the terminator).
+constexpr size_t DESCRIPTOR_PIECE_MAX = 1027;
+constexpr size_t DESCRIPTOR_VALUE_MAX = 511;
 
 // Where a descriptor's bytes come from when they are not read from a path: a stream the host
 // opened, a buffer in memory. A file is read through one of these too, so every source is cut
@@ -60,7 +66,8 @@ FontDescriptor* finish_descriptor_parse(DescriptorParse* parse) noexcept;
 void release_descriptor_parse(DescriptorParse* parse) noexcept;
 
 // True when the attribute key [keyStart, equals) is exactly `name`; then copies the value
-// (equals + 1, valueEnd) into valueBuffer (512 bytes), cut to 511 characters and terminated.
+// (equals + 1, valueEnd) into valueBuffer (DESCRIPTOR_VALUE_MAX + 1 bytes), cut to
+// DESCRIPTOR_VALUE_MAX characters and terminated.
 // On no match the buffer is left alone.
 bool match_attribute(const char* name, const char* line, const char* keyStart, const char* equals,
                      const char* valueEnd, char* valueBuffer) noexcept;

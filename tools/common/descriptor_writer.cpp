@@ -4,13 +4,18 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "descriptor/descriptor_reader.h"
 #include "tools/common/tool_error.h"
 
 namespace {
 
-// Far inside the 1027 bytes the reader takes per line, with room for every other info key.
+// Far inside the bytes the reader takes per line, with room for every other info key, and
+// inside the characters it keeps of a value.
 constexpr size_t kStringMax = 200;
 constexpr size_t kPageNameMax = 400;
+static_assert(kPageNameMax + 2 <= DESCRIPTOR_VALUE_MAX && kStringMax + 2 <= DESCRIPTOR_VALUE_MAX,
+              "a written value comes back whole, quotes included");
+static_assert(2 * kStringMax + 300 < DESCRIPTOR_PIECE_MAX, "the info line stays one piece");
 
 std::string QuotedString(const std::string& text) {
     std::string value = text.substr(0, kStringMax);

@@ -19,5 +19,5 @@ void WriteDescriptor(const std::filesystem::path& path, const BmFont& font);
 
 // True when the plug-in's reader takes the name back whole from between double quotes: no
 // double quote, no "=" (which would start an attribute of its own), no control character, and
-// short enough for the reader's 511-byte values.
+// short enough for the reader's values (DESCRIPTOR_VALUE_MAX).
 bool IsPlainPageName(const std::string& name);

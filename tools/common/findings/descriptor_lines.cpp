@@ -263,10 +263,13 @@ class LineWatcher final : public DescriptorObserver {
         if (!longLine_.long_) return;
         findings_.Add(longLine_.matters ? Severity::kChanges : Severity::kNote, "line-too-long",
                       longLine_.line,
-                      "this line is longer than 1027 characters: the plug-in reads it in "
-                      "pieces of 1027 and takes each piece after the first as a line of its "
-                      "own, so what stands from character 1028 on is not read as part of "
-                      "this line");
+                      "this line is longer than " + std::to_string(DESCRIPTOR_PIECE_MAX) +
+                          " characters: the plug-in reads it in pieces of " +
+                          std::to_string(DESCRIPTOR_PIECE_MAX) +
+                          " and takes each piece after the first as a line of its own, so what "
+                          "stands from character " +
+                          std::to_string(DESCRIPTOR_PIECE_MAX + 1) +
+                          " on is not read as part of this line");
         longLine_.long_ = false;
     }
 
@@ -370,9 +373,10 @@ class LineWatcher final : public DescriptorObserver {
         keysSeen_.push_back(attribute.key);
         if (attribute.valueCut) {
             findings_.Add(drawing ? Severity::kChanges : Severity::kNote, "value-too-long", line_,
-                          "the value of \"" + attribute.key +
-                              "\" is longer than 511 characters; the plug-in keeps only its "
-                              "first 511");
+                          "the value of \"" + attribute.key + "\" is longer than " +
+                              std::to_string(DESCRIPTOR_VALUE_MAX) +
+                              " characters; the plug-in keeps only its first " +
+                              std::to_string(DESCRIPTOR_VALUE_MAX));
         }
         if (attribute.key == "file") {
             ReportPageFile(attribute.value);
