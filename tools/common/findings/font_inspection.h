@@ -1,5 +1,7 @@
 // The font half of `letterwick check`: looks at the font the plug-in's own loader built (its
-// pages, its glyph and kerning indexes) and reports what will draw otherwise than meant.
+// pages, its glyph and kerning indexes) and reports what will draw otherwise than meant. Each
+// rule lives in font_inspection/, in the file named after what it finds (font_inspection/rules.h
+// lists them).
 #pragma once
 
 #include <string>
