@@ -4,8 +4,8 @@
 
 namespace {
 
+// The decoder leaves the outputs 0 on a failure, and the claim on a refusal for the budget.
 PageImage Image(unsigned char* pixels, int width, int height, int channels) {
-    if (pixels == nullptr) return PageImage{0, 0, 0, nullptr};
     return PageImage{width, height, channels, pixels};
 }
 
@@ -16,18 +16,18 @@ FontDescriptor* LocalFontFiles::ReadDescriptor(const FileName& name) {
     return load_font_descriptor(name.path.c_str());
 }
 
-PageImage LocalFontFiles::ReadPage(const FileName& name) {
+PageImage LocalFontFiles::ReadPage(const FileName& name, size_t maxBytes) {
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = nullptr;
     if (name.route == FileRoute::kLocal) {
-        pixels = decode_page_image(name.path.c_str(), &width, &height, &channels);
+        pixels = decode_page_image_within(name.path.c_str(), maxBytes, &width, &height, &channels);
     }
     return Image(pixels, width, height, channels);
 }
 
-PageImage DecodePageBytes(const unsigned char* bytes, size_t length) {
+PageImage DecodePageBytes(const unsigned char* bytes, size_t length, size_t maxBytes) {
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels =
-        decode_page_image_from_memory(bytes, length, &width, &height, &channels);
+        decode_page_image_from_memory_within(bytes, length, maxBytes, &width, &height, &channels);
     return Image(pixels, width, height, channels);
 }

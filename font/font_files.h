@@ -20,6 +20,12 @@ struct PageImage {
     unsigned char* pixels;  // owned (stb_image's buffer); null when the page could not be read
 };
 
+// Whether a page was left unread for the budget it was read within (FontFiles::ReadPage): its
+// pixels are null and its size is the one its header claims. Any other failure has no size.
+inline bool RefusedForBudget(const PageImage& image) {
+    return image.pixels == nullptr && image.width > 0;
+}
+
 // A page file read whole into memory is at most this large: the largest page decoded takes
 // this much unpacked at 4 bytes a pixel; 1 MiB more leaves room for a header, a palette and
 // the chunks a file may carry besides its pixels.
@@ -30,8 +36,9 @@ class FontFiles {
     // The descriptor at `name`, read; null when it cannot be opened or read. The caller
     // releases it with free_font_descriptor.
     virtual FontDescriptor* ReadDescriptor(const FileName& name) = 0;
-    // The page image at `name`, decoded; its pixels are null when the name yields no image.
-    virtual PageImage ReadPage(const FileName& name) = 0;
+    // The page image at `name`, decoded; its pixels are null when the name yields no image, or
+    // when they would take more than maxBytes (see RefusedForBudget).
+    virtual PageImage ReadPage(const FileName& name, size_t maxBytes) = 0;
 
   protected:
     ~FontFiles() = default;
@@ -41,8 +48,9 @@ class FontFiles {
 class LocalFontFiles final : public FontFiles {
   public:
     FontDescriptor* ReadDescriptor(const FileName& name) override;
-    PageImage ReadPage(const FileName& name) override;
+    PageImage ReadPage(const FileName& name, size_t maxBytes) override;
 };
 
-// Decodes a page file held in memory; its pixels are null when the bytes do not decode.
-PageImage DecodePageBytes(const unsigned char* bytes, size_t length);
+// Decodes a page file held in memory, within maxBytes as FontFiles::ReadPage does; its pixels
+// are null when the bytes do not decode.
+PageImage DecodePageBytes(const unsigned char* bytes, size_t length, size_t maxBytes);

@@ -68,7 +68,8 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
         const std::vector<FileName> candidates =
             PageCandidates(lookup, descriptor->pageTable[i].file);
         for (size_t c = 0; c < candidates.size() && c < kNoPageSource; ++c) {
-            image = files.ReadPage(candidates[c]);
+            image = files.ReadPage(candidates[c], kPagesMaxBytes - pageBytes);
+            if (RefusedForBudget(image)) break;
             if (image.pixels != nullptr) {
                 source = static_cast<uint8_t>(c);
                 break;
@@ -76,25 +77,50 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
         }
         pageImages.push_back(image);
         pageSources.push_back(source);
-        const unsigned bytes = singleChannels.empty() ? 0 : singleChannels[size_t(i)];
-        if (image.channels == 4 && bytes != 0 && !MakeChannelPlanes(size_t(i), bytes)) {
-            // Without its planes the page would draw its glyphs on top of each other.
-            free_page_image(pageImages.back().pixels);
-            pageImages.back() = PageImage{0, 0, 0, nullptr};
-            pageSources.back() = kNoPageSource;
-        }
+        KeepWithinBudget(size_t(i), singleChannels.empty() ? 0 : singleChannels[size_t(i)]);
     }
 
     BuildIndexes();
 }
 
+namespace {
+
+size_t Planes(unsigned bytes) {
+    size_t planes = 0;
+    for (int byte = 0; byte < 4; ++byte) planes += (bytes >> byte) & 1u;
+    return planes;
+}
+
+}  // namespace
+
+void LoadedFont::KeepWithinBudget(size_t page, unsigned singleChannels) {
+    PageImage& image = pageImages[page];
+    if (image.pixels == nullptr && !RefusedForBudget(image)) return;
+    const size_t pixels = size_t(image.width) * size_t(image.height);
+    const unsigned planes = image.channels == 4 ? singleChannels : 0;
+    const size_t bytes = pixels * size_t(image.channels) + pixels * Planes(planes);
+    if (bytes > kPagesMaxBytes - pageBytes) {
+        if (image.pixels != nullptr) free_page_image(image.pixels);
+        image.pixels = nullptr;
+        pageSources[page] = kNoPageSource;
+        pagesOverBudget.push_back(PageOverBudget{page, bytes, pageBytes});
+        return;
+    }
+    if (planes != 0 && !MakeChannelPlanes(page, planes)) {
+        // Without its planes the page would draw its glyphs on top of each other.
+        free_page_image(image.pixels);
+        image = PageImage{0, 0, 0, nullptr};
+        pageSources[page] = kNoPageSource;
+        return;
+    }
+    pageBytes += bytes;
+}
+
 bool LoadedFont::MakeChannelPlanes(size_t page, unsigned bytes) {
     const PageImage& image = pageImages[page];
     const size_t pixels = size_t(image.width) * size_t(image.height);
-    size_t planes = 0;
-    for (int byte = 0; byte < 4; ++byte) planes += (bytes >> byte) & 1u;
     ChannelPlanes made;
-    made.storage.reset(new (std::nothrow) unsigned char[planes * pixels]);
+    made.storage.reset(new (std::nothrow) unsigned char[Planes(bytes) * pixels]);
     if (made.storage == nullptr) return false;
     unsigned char* next = made.storage.get();
     for (int byte = 0; byte < 4; ++byte) {

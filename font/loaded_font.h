@@ -166,6 +166,21 @@ class LoadedFont {
     static constexpr uint8_t kNoPageSource = 0xFF;
     std::vector<uint8_t> pageSources;
 
+    // All the pages of one font together hold at most this much, their channel planes
+    // included. Each page is bounded on its own (page_decoder.h), yet a font of many small
+    // files that each decode to the most a page may be would take gigabytes. A page that
+    // would pass the budget is not decoded, or not kept: it is a missing page, whose entry in
+    // pageImages keeps the size its header claims (RefusedForBudget), and the pages after it
+    // are still read.
+    static constexpr size_t kPagesMaxBytes = size_t{512} << 20;
+    size_t pageBytes = 0;  // held by the decoded pages and their planes
+    struct PageOverBudget {
+        size_t page;        // position in pageImages
+        size_t bytes;       // what it would have held, its planes included
+        size_t heldBefore;  // pageBytes when it was read
+    };
+    std::vector<PageOverBudget> pagesOverBudget;  // in page order
+
     // The single channels that a packed font's glyphs lie in, each taken out of its RGBA page
     // as a grey page of its own: a glyph then draws from its channel as from any grey page,
     // smoothed and in page colours too, and no other glyph's pixels show through.
@@ -195,4 +210,7 @@ class LoadedFont {
     // Takes out of the page at this position the planes of the channels in `bytes` (bit n for
     // byte n); false when there is no memory for them.
     bool MakeChannelPlanes(size_t page, unsigned bytes);
+    // Keeps the page just read, with the planes of its glyphs' single channels, when the
+    // budget has room for them; else leaves it out.
+    void KeepWithinBudget(size_t page, unsigned singleChannels);
 };

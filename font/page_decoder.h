@@ -48,7 +48,17 @@ unsigned char* decode_page_image(const char* path, int* width, int* height, int*
 unsigned char* decode_page_image_from_memory(const unsigned char* bytes, size_t length, int* width,
                                              int* height, int* channels);
 
-/* Releases what either decoder returned; null is accepted. */
+/* The two above, within a budget: an image whose pixels would take more than max_bytes
+   (width × height × channels, as decoded) is not decoded, or not kept, and gives null. Such a
+   refusal, alone of all nulls, leaves the size and channel count in the outputs: the header's
+   claim, which is what decoding gives, read before any pixel. */
+unsigned char* decode_page_image_within(const char* path, size_t max_bytes, int* width, int* height,
+                                        int* channels);
+unsigned char* decode_page_image_from_memory_within(const unsigned char* bytes, size_t length,
+                                                    size_t max_bytes, int* width, int* height,
+                                                    int* channels);
+
+/* Releases what any decoder returned; null is accepted. */
 void free_page_image(unsigned char* pixels);
 
 #ifdef __cplusplus

@@ -31,20 +31,22 @@ static PageImageHeader judge_header(int known, int infoWidth, int infoHeight, in
     return PAGE_IMAGE_FITS;
 }
 
-static PageImageHeader read_file_header(FILE* file, int* width, int* height) {
-    int infoWidth = 0, infoHeight = 0, infoChannels = 0;
+/* Both also give the channel count the header claims, the one decoding gives. */
+static PageImageHeader read_file_header(FILE* file, int* width, int* height, int* channels) {
+    int infoWidth = 0, infoHeight = 0;
     /* Reads the header and seeks back to where the file stood. */
-    const int known = stbi_info_from_file(file, &infoWidth, &infoHeight, &infoChannels);
+    const int known = stbi_info_from_file(file, &infoWidth, &infoHeight, channels);
     return judge_header(known, infoWidth, infoHeight, width, height);
 }
 
 static PageImageHeader read_memory_header(const unsigned char* bytes, size_t length, int* width,
-                                          int* height) {
-    int infoWidth = 0, infoHeight = 0, infoChannels = 0;
+                                          int* height, int* channels) {
+    int infoWidth = 0, infoHeight = 0;
     int known = 0;
+    *channels = 0;
     /* stb_image takes the length as an int. */
     if (bytes != NULL && length > 0 && length <= INT_MAX) {
-        known = stbi_info_from_memory(bytes, (int)length, &infoWidth, &infoHeight, &infoChannels);
+        known = stbi_info_from_memory(bytes, (int)length, &infoWidth, &infoHeight, channels);
     }
     return judge_header(known, infoWidth, infoHeight, width, height);
 }
@@ -53,17 +55,19 @@ static PageImageHeader read_memory_header(const unsigned char* bytes, size_t len
 PageImageHeader read_page_image_header(const char* path, int* width, int* height) {
     FILE* file = stbi__fopen(path, "rb");
     PageImageHeader header;
+    int channels = 0;
     *width = 0;
     *height = 0;
     if (file == NULL) return PAGE_IMAGE_NOT_OPENED;
-    header = read_file_header(file, width, height);
+    header = read_file_header(file, width, height, &channels);
     fclose(file);
     return header;
 }
 
 PageImageHeader read_page_image_header_from_memory(const unsigned char* bytes, size_t length,
                                                    int* width, int* height) {
-    return read_memory_header(bytes, length, width, height);
+    int channels = 0;
+    return read_memory_header(bytes, length, width, height, &channels);
 }
 
 /* Leaves the outputs 0 when decoding failed: stb_image may have written the header's size. */
@@ -76,30 +80,62 @@ static unsigned char* decoded(unsigned char* pixels, int* width, int* height, in
     return pixels;
 }
 
-unsigned char* decode_page_image(const char* path, int* width, int* height, int* channels) {
-    FILE* file = stbi__fopen(path, "rb");
-    unsigned char* pixels = NULL;
-    if (file != NULL) {
-        int claimedWidth = 0, claimedHeight = 0;
-        if (read_file_header(file, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS &&
-            png_file_chunks_fit_decoder(file)) {
-            /* 0 requested channels: the image keeps its file's own channel count. */
-            pixels = stbi_load_from_file(file, width, height, channels, 0);
-        }
-        fclose(file);
+static size_t pixel_bytes(int width, int height, int channels) {
+    return (size_t)width * (size_t)height * (size_t)channels;
+}
+
+/* The pixels as decoded, unless they take more than max_bytes after all: the header's channel
+   count is the one decoding gives, and this makes sure of it. */
+static unsigned char* within(unsigned char* pixels, size_t max_bytes, int* width, int* height,
+                             int* channels) {
+    if (pixels != NULL && pixel_bytes(*width, *height, *channels) > max_bytes) {
+        stbi_image_free(pixels);
+        return NULL; /* the outputs hold what was decoded: a refusal for max_bytes */
     }
     return decoded(pixels, width, height, channels);
 }
 
+unsigned char* decode_page_image(const char* path, int* width, int* height, int* channels) {
+    return decode_page_image_within(path, (size_t)-1, width, height, channels);
+}
+
+unsigned char* decode_page_image_within(const char* path, size_t max_bytes, int* width, int* height,
+                                        int* channels) {
+    FILE* file = stbi__fopen(path, "rb");
+    unsigned char* pixels = NULL;
+    *width = *height = *channels = 0;
+    if (file == NULL) return NULL;
+    if (read_file_header(file, width, height, channels) == PAGE_IMAGE_FITS) {
+        if (pixel_bytes(*width, *height, *channels) > max_bytes) {
+            fclose(file);
+            return NULL; /* the outputs hold the claim */
+        }
+        if (png_file_chunks_fit_decoder(file)) {
+            /* 0 requested channels: the image keeps its file's own channel count. */
+            pixels = stbi_load_from_file(file, width, height, channels, 0);
+        }
+    }
+    fclose(file);
+    return within(pixels, max_bytes, width, height, channels);
+}
+
 unsigned char* decode_page_image_from_memory(const unsigned char* bytes, size_t length, int* width,
                                              int* height, int* channels) {
+    return decode_page_image_from_memory_within(bytes, length, (size_t)-1, width, height, channels);
+}
+
+unsigned char* decode_page_image_from_memory_within(const unsigned char* bytes, size_t length,
+                                                    size_t max_bytes, int* width, int* height,
+                                                    int* channels) {
     unsigned char* pixels = NULL;
-    int claimedWidth = 0, claimedHeight = 0;
-    if (read_memory_header(bytes, length, &claimedWidth, &claimedHeight) == PAGE_IMAGE_FITS &&
-        png_chunks_fit_decoder(bytes, length)) {
-        pixels = stbi_load_from_memory(bytes, (int)length, width, height, channels, 0);
+    *width = *height = *channels = 0;
+    if (read_memory_header(bytes, length, width, height, channels) == PAGE_IMAGE_FITS) {
+        if (pixel_bytes(*width, *height, *channels) > max_bytes) return NULL; /* as above */
+        if (png_chunks_fit_decoder(bytes, length)) {
+            pixels = stbi_load_from_memory(bytes, (int)length, width, height, channels, 0);
+        }
     }
-    return decoded(pixels, width, height, channels);
+    return within(pixels, max_bytes, width, height, channels);
 }
 
 void free_page_image(unsigned char* pixels) { stbi_image_free(pixels); }

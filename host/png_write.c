@@ -11,3 +11,9 @@ int write_png_file(const char* path, int width, int height, int channels, const 
                    int stride) {
     return stbi_write_png(path, width, height, channels, pixels, stride);
 }
+
+unsigned char* zlib_compress(const void* bytes, int length, int* compressedLength) {
+    return stbi_zlib_compress((unsigned char*)bytes, length, compressedLength, 8);
+}
+
+void free_zlib_compressed(unsigned char* compressed) { STBIW_FREE(compressed); }

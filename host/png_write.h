@@ -11,6 +11,11 @@ extern "C" {
 int write_png_file(const char* path, int width, int height, int channels, const void* pixels,
                    int stride);
 
+/* The bytes as a zlib stream, as PNG's image data holds them, in a buffer released with
+   free_zlib_compressed; null when there is no memory for it. */
+unsigned char* zlib_compress(const void* bytes, int length, int* compressedLength);
+void free_zlib_compressed(unsigned char* compressed);
+
 #ifdef __cplusplus
 }
 #endif

@@ -95,9 +95,9 @@ FontDescriptor* EngineFontFiles::ReadDescriptor(const FileName& name) {
     return descriptor;
 }
 
-PageImage EngineFontFiles::ReadPage(const FileName& name) {
+PageImage EngineFontFiles::ReadPage(const FileName& name, size_t maxBytes) {
     const PageImage none{0, 0, 0, nullptr};
-    if (name.route == FileRoute::kLocal) return local_.ReadPage(name);
+    if (name.route == FileRoute::kLocal) return local_.ReadPage(name, maxBytes);
     if (!OpensGamePaths()) return none;
     OwnedStream stream(engine_->OpenFileStream(name.path.c_str(), kOpenExisting, kRead));
     if (!stream) return none;
@@ -124,5 +124,5 @@ PageImage EngineFontFiles::ReadPage(const FileName& name) {
                        AtEnd(*stream, &broken);
     if (!whole || broken) return none;
     stream.reset();  // disposed of before the decoding: only the bytes are needed now
-    return DecodePageBytes(bytes.data(), bytes.size());
+    return DecodePageBytes(bytes.data(), bytes.size(), maxBytes);
 }

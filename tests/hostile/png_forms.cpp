@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "host/png_write.h"
+
 namespace hostile {
 
 namespace {
@@ -92,6 +94,35 @@ std::string PngClaimingSize(std::string png, int width, int height) {
     std::string crc;
     AppendBigEndian(&crc, Crc32(png.substr(kType, kCrc - kType)));
     png.replace(kCrc, crc.size(), crc);
+    return png;
+}
+
+std::string CompressedPng(int width, int height, PngColour colour, int bitDepth, char fill,
+                          const std::string& palette, const std::string& transparency) {
+    const int samples = colour == kRgb ? 3 : colour == kGreyAlpha ? 2 : colour == kRgba ? 4 : 1;
+    const size_t rowBytes = (size_t(width) * size_t(samples) * size_t(bitDepth) + 7) / 8;
+    std::string row(rowBytes + 1, fill);
+    row[0] = '\0';  // filter: none
+    std::string rows;
+    rows.reserve(row.size() * size_t(height));
+    for (int y = 0; y < height; ++y) rows += row;
+    int length = 0;
+    unsigned char* compressed = zlib_compress(rows.data(), static_cast<int>(rows.size()), &length);
+    const std::string data(reinterpret_cast<const char*>(compressed), size_t(length));
+    free_zlib_compressed(compressed);
+
+    std::string header;
+    AppendBigEndian(&header, static_cast<uint32_t>(width));
+    AppendBigEndian(&header, static_cast<uint32_t>(height));
+    header.push_back(static_cast<char>(bitDepth));
+    header.push_back(static_cast<char>(colour));
+    header.append(3, '\0');
+    std::string png = "\x89PNG\r\n\x1a\n";
+    AppendChunk(&png, "IHDR", header);
+    if (!palette.empty()) AppendChunk(&png, "PLTE", palette);
+    if (!transparency.empty()) AppendChunk(&png, "tRNS", transparency);
+    AppendChunk(&png, "IDAT", data);
+    AppendChunk(&png, "IEND", "");
     return png;
 }
 

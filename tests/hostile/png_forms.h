@@ -18,6 +18,12 @@ std::string SolidPng(int width, int height, PngColour colour, int bitDepth,
 // image data stays as it was.
 std::string PngClaimingSize(std::string png, int width, int height);
 
+// A PNG of width × height pixels whose image data is `fill` in every byte of every row,
+// compressed, so that a few kilobytes may decode to the most a page may be. `palette` (RGB
+// triples) and `transparency` (its tRNS chunk) are written when given.
+std::string CompressedPng(int width, int height, PngColour colour, int bitDepth, char fill,
+                          const std::string& palette = "", const std::string& transparency = "");
+
 // One chunk as a PNG holds it: its length, its type, its body and its checksum.
 std::string PngChunk(const char* kind, const std::string& body);
 

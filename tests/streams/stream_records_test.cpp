@@ -9,6 +9,7 @@
 #include <string>
 
 #include "font/font_files.h"
+#include "font/loaded_font.h"
 #include "font/page_decoder.h"
 #include "host/engine.h"
 #include "plugin/engine_files.h"
@@ -68,8 +69,10 @@ TEST(StreamRecords, EveryCorpusFontReadsFromAStreamAsFromItsFile) {
                 engine.files.faults["$DATA$/" + page] = way;
                 LocalFontFiles local;
                 Image fromPageFile(
-                    local.ReadPage(FileName{FileRoute::kLocal, (font.folder / page).string()}));
-                Image fromPageStream(files.ReadPage(FileName{FileRoute::kGame, "$DATA$/" + page}));
+                    local.ReadPage(FileName{FileRoute::kLocal, (font.folder / page).string()},
+                                   LoadedFont::kPagesMaxBytes));
+                Image fromPageStream(files.ReadPage(FileName{FileRoute::kGame, "$DATA$/" + page},
+                                                    LoadedFont::kPagesMaxBytes));
                 ExpectSamePixels(fromPageFile.page, fromPageStream.page);
                 ++pagesCompared;
             }

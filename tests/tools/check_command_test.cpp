@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile/png_forms.h"
 #include "support/corpus.h"
 #include "support/scratch.h"
 #include "tool_runner.h"
@@ -730,6 +731,48 @@ TEST(Check, CorpusFontsDrawAsMeantSaveTheFaultyOnes) {
         EXPECT_NE(finding.find("\"mend\": \"" + expected->second.second + "\""), std::string::npos)
             << finding;
     }
+}
+
+// A small file that decodes to the most a page may be, 256 MiB of RGBA, whose packed glyphs
+// lie in its four channels: with their planes it would pass the budget of the font's pages
+// after a first page of 1 MiB, and check says so with what it would hold. The small page
+// after it is read.
+TEST(Check, PagePastTheBudgetSaysWhatItWouldHold) {
+    testing_support::ScratchDir scratch;
+    const std::string pages[] = {
+        hostile::SolidPng(1024, 1024, hostile::kGrey, 8, "\xFF"),
+        // Paletted with transparency: RGBA pixels when decoded.
+        hostile::CompressedPng(16384, 4096, hostile::kPaletted, 1, '\0', std::string(3, '\xFF'),
+                               "\xFF"),
+        hostile::SolidPng(16, 16, hostile::kGrey, 8, "\xFF"),
+    };
+    std::string font =
+        "info face=\"Budget\" size=12\n"
+        "common lineHeight=12 base=10 pages=3 packed=1\n";
+    for (int page = 0; page < 3; ++page) {
+        const std::string file = "p" + std::to_string(page) + ".png";
+        font += "page id=" + std::to_string(page) + " file=\"" + file + "\"\n";
+        testing_support::WriteFile(file, pages[page]);
+    }
+    font += "chars count=5\n";
+    for (int chnl : {1, 2, 4, 8}) {
+        font += "char id=" + std::to_string(64 + chnl) +
+                " x=0 y=0 width=4 height=4 xadvance=5 page=1 chnl=" + std::to_string(chnl) + "\n";
+    }
+    font += "char id=32 x=0 y=0 width=0 height=0 xadvance=5 page=2 chnl=15\n";
+    testing_support::WriteFile("budget.fnt", font);
+
+    const tools_testing::ToolRun run = RunTool({"check", "budget.fnt"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("budget.fnt:4: changes drawing: page 1's file p1.png decodes to "
+                           "16384x4096 pixels of 4 channels, 512 MiB with its channel planes: "
+                           "with the 1 MiB that the pages before it hold, that passes the 512 "
+                           "MiB all the pages of one font may take together, so the plug-in "
+                           "leaves it out; the 4 glyphs on it draw nothing\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("3 pages: 1024x1024 grey, none, 16x16 grey\n"), std::string::npos)
+        << run.out;
 }
 
 }  // namespace

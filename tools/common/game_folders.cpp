@@ -40,8 +40,8 @@ FontDescriptor* MappedFontFiles::ReadDescriptor(const FileName& name) {
     return local_.ReadDescriptor(FileName{FileRoute::kLocal, path});
 }
 
-PageImage MappedFontFiles::ReadPage(const FileName& name) {
+PageImage MappedFontFiles::ReadPage(const FileName& name, size_t maxBytes) {
     const std::string path = map_.LocalPath(name);
     if (path.empty()) return PageImage{0, 0, 0, nullptr};
-    return local_.ReadPage(FileName{FileRoute::kLocal, path});
+    return local_.ReadPage(FileName{FileRoute::kLocal, path}, maxBytes);
 }

@@ -1,7 +1,9 @@
-// page-without-file, page-file-empty, page-too-large, page-undecodable, page-is-folder,
-// page-missing, page-shadowed: where the plug-in looks for each page's file, and what it finds
-// there.
+// page-without-file, page-file-empty, page-over-budget, page-too-large, page-undecodable,
+// page-is-folder, page-missing, page-shadowed: where the plug-in looks for each page's file, and
+// what it finds there.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,6 +24,24 @@ std::string LossOnPage(int64_t glyphs) {
     if (glyphs == 0) return "; no glyph is on it";
     return glyphs == 1 ? "; the glyph on it draws nothing"
                        : "; the " + std::to_string(glyphs) + " glyphs on it draw nothing";
+}
+
+// "64 MiB", "0.3 MiB".
+std::string Mebibytes(size_t bytes) {
+    char text[32];
+    const double mebibytes = static_cast<double>(bytes) / (1 << 20);
+    std::snprintf(text, sizeof text, bytes % (1 << 20) == 0 ? "%.0f MiB" : "%.1f MiB", mebibytes);
+    return text;
+}
+
+// The page's entry among those the plug-in left out for the budget of the font's pages, or
+// null.
+const LoadedFont::PageOverBudget* OverBudget(const LoadedFont& font, size_t page) {
+    const auto& over = font.pagesOverBudget;  // in page order
+    const auto found = std::lower_bound(over.begin(), over.end(), page,
+                                        [](const LoadedFont::PageOverBudget& entry,
+                                           size_t position) { return entry.page < position; });
+    return found != over.end() && found->page == page ? &*found : nullptr;
 }
 
 // How PageCandidates makes a page's candidates, in its order.
@@ -103,8 +123,24 @@ void ReportPageFiles(const InspectedFont& font, Findings& findings) {
             tried += (c == 0 ? "" : c + 1 == candidates.size() ? " nor " : ", ") + path;
         }
         int claimedWidth = 0, claimedHeight = 0;
-        if (!found.empty() && read_page_image_header(foundFile.c_str(), &claimedWidth,
-                                                     &claimedHeight) == PAGE_IMAGE_TOO_LARGE) {
+        if (const LoadedFont::PageOverBudget* over = OverBudget(font.loaded, i)) {
+            const size_t pixels =
+                size_t(image.width) * size_t(image.height) * size_t(image.channels);
+            findings.Add(severity, "page-over-budget", line,
+                         page + "'s file " + found + " decodes to " + std::to_string(image.width) +
+                             "x" + std::to_string(image.height) + " pixels of " +
+                             Plural(image.channels, "channel", "channels") + ", " +
+                             Mebibytes(over->bytes) +
+                             (over->bytes > pixels ? " with its channel planes" : "") +
+                             ": with the " + Mebibytes(over->heldBefore) +
+                             " that the pages before it hold, that passes the " +
+                             Mebibytes(LoadedFont::kPagesMaxBytes) +
+                             " all the pages of one font may take together, so the plug-in "
+                             "leaves it out" +
+                             loss);
+        } else if (!found.empty() &&
+                   read_page_image_header(foundFile.c_str(), &claimedWidth, &claimedHeight) ==
+                       PAGE_IMAGE_TOO_LARGE) {
             findings.Add(severity, "page-too-large", line,
                          page + "'s file " + found + " claims " + std::to_string(claimedWidth) +
                              "x" + std::to_string(claimedHeight) +
