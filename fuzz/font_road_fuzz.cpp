@@ -23,6 +23,7 @@
 //   byte 8-15  x and y
 //   byte 16-17 bitmap width and height
 //   byte 18-19 colour (the two low bytes; the high ones repeat them)
+// The bitmap's clip rectangle is made from x and y (ChooseClip), so the layout stays as it was.
 #include <utf8.h>
 
 #include <algorithm>
@@ -145,6 +146,37 @@ uint32_t LowBytes(uint32_t value, int bytes) {
     return bytes >= 4 ? value : value & ((1u << (8 * bytes)) - 1);
 }
 
+// A clip rectangle within the bitmap, as a GUI control sets one, on for half the inputs; it
+// may be empty or have its right before its left.
+struct ClipChoice {
+    bool on;
+    int left, top, right, bottom;
+};
+
+ClipChoice ChooseClip(const Setup& setup) {
+    const uint32_t bits =
+        static_cast<uint32_t>(setup.x) ^ (static_cast<uint32_t>(setup.y) * 2654435761u);
+    const uint32_t columns = static_cast<uint32_t>(setup.bitmapWidth) + 1;
+    const uint32_t rows = static_cast<uint32_t>(setup.bitmapHeight) + 1;
+    return ClipChoice{(bits & 1) != 0, static_cast<int>((bits >> 1) % columns),
+                      static_cast<int>((bits >> 17) % rows),
+                      static_cast<int>((bits >> 9) % columns),
+                      static_cast<int>((bits >> 25) % rows)};
+}
+
+// Every pixel outside the clip rectangle still holds the background.
+bool NothingOutside(const host::Bitmap& bitmap, const ClipChoice& clip) {
+    const uint32_t background = LowBytes(kBackground, bitmap.pixelBytes());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const bool inside =
+                x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+            if (!inside && bitmap.Pixel(x, y) != background) return false;
+        }
+    }
+    return true;
+}
+
 // Every pixel holds the background, or, where drawing is allowed, the text's colour.
 bool OnlyBackgroundOr(const host::Bitmap& bitmap, bool drawingAllowed, uint32_t colour) {
     const uint32_t background = LowBytes(kBackground, bitmap.pixelBytes());
@@ -179,8 +211,10 @@ void DrawEverywhere(Letterwick& renderer, host::StandInEngine& engine, const Set
     const bool loaded = renderer.FindFont(fontNumber) != nullptr;
     // Smoothing and page colours mix colours at 32 bits: any colour may come out there.
     const bool mixed = fontNumber == setup.fontNumber && (setup.smooth || setup.pageColours);
+    const ClipChoice clip = ChooseClip(setup);
     for (int depth : kDepths) {
         host::Bitmap bitmap(setup.bitmapWidth, setup.bitmapHeight, depth);
+        if (clip.on) bitmap.structure().SetClip(clip.left, clip.top, clip.right, clip.bottom);
         bitmap.Fill(kBackground);
         engine.calls.clear();
         renderer.RenderText(text, fontNumber, bitmap.handle(), setup.x, setup.y, setup.colour);
@@ -188,6 +222,7 @@ void DrawEverywhere(Letterwick& renderer, host::StandInEngine& engine, const Set
         fuzz::Check(engine.unreleasedSurfaces() == 0 && engine.strayReleases == 0,
                     "a surface not released exactly once");
         fuzz::Check(engine.calls.size() == (valid ? 5u : 0u), "host calls for the text's kind");
+        fuzz::Check(!clip.on || NothingOutside(bitmap, clip), "drew outside the clip rectangle");
         const bool drawingAllowed = valid && loaded && depth != 12;
         if (mixed && depth == 32 && drawingAllowed) continue;
         const uint32_t colour = ExpectedPixel(engine, depth, setup.colour, bitmap.pixelBytes());

@@ -189,7 +189,7 @@ smoke() {
 }
 for form in linux64 linux32 win32 win64; do
     if compile "$form" "$out/library_smoke-$form$([[ $form != win* ]] || echo .exe)" \
-        tests/shipping/library_smoke.cpp; then
+        tests/shipping/library_smoke.cpp host/bitmap_structure.cpp; then
         smoke "$form" "${shipped[$form]}" "$form library from the package"
     else
         fail "library smoke program for $form does not build"

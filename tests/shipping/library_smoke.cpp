@@ -1,12 +1,13 @@
 // Loads a built plug-in library the way the engine and the editor do and drives it through one
-// real font: the script header, start-up, SetBMFont, measuring, drawing solid and smoothed,
-// shutdown.
+// real font: the script header, start-up, SetBMFont, measuring, drawing solid, smoothed and
+// clipped to the bitmap's clip rectangle, shutdown.
 //
 // Built for every shipped form (Windows 32 and 64-bit, run under Wine, and Linux 32 and 64-bit)
-// with nothing but the library and the C++ runtime, so it also proves that a DLL loads with
-// nothing beside it. The engine's calls cross the host's vtables here with the host's calling
-// conventions, which only a program built for that target can exercise. It ends with one line
-// of numbers that must come out the same for every form.
+// with nothing but the library, the C++ runtime and the stand-in's bitmap structure, so it also
+// proves that a DLL loads with nothing beside it, and that each form finds the clip rectangle in
+// a structure laid out by that platform's rules. The engine's calls cross the host's vtables here
+// with the host's calling conventions, which only a program built for that target can exercise. It
+// ends with one line of numbers that must come out the same for every form.
 //
 //   library_smoke <library> <descriptor.fnt>   (run from the descriptor's folder)
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/bitmap_structure.h"
 #include "plugin/host_api.h"
 
 #if defined(_WIN32)
@@ -86,19 +88,28 @@ class SmokeEditor final : public IAGSEditor {
 };
 
 // A 32-bit bitmap whose rows are reached only through the row table: rows lie bottom-up in
-// memory with padding after each, and the padding must come through untouched.
+// memory with padding after each, and the padding must come through untouched. Its handle is a
+// structure of the engine's shape, the row table at its end.
 struct Bitmap {
     static constexpr int kWidth = 240;
     static constexpr int kHeight = 48;
     static constexpr size_t kStride = kWidth * 4 + 12;
     static constexpr unsigned char kPadding = 0xA5;
 
-    Bitmap() : memory(kStride * kHeight, 0), rows(kHeight) {
+    Bitmap()
+        : memory(kStride * kHeight, 0),
+          rows(kHeight),
+          structure(kWidth, kHeight, host::RowTable::EndsStructure, this) {
         for (int y = 0; y < kHeight; ++y) {
             unsigned char* row = &memory[static_cast<size_t>(kHeight - 1 - y) * kStride];
             std::memset(row + kWidth * 4, kPadding, kStride - kWidth * 4);
             rows[static_cast<size_t>(y)] = row;
+            structure.rows()[y] = row;
         }
+    }
+
+    void Clear() {
+        for (unsigned char* row : rows) std::memset(row, 0, kWidth * 4);
     }
 
     bool PaddingIntact() const {
@@ -112,6 +123,7 @@ struct Bitmap {
 
     std::vector<unsigned char> memory;
     std::vector<unsigned char*> rows;
+    host::BitmapStructure structure;
 };
 
 class SmokeEngine final : public IAGSEngine {
@@ -123,7 +135,7 @@ class SmokeEngine final : public IAGSEngine {
     }
     unsigned char** LW_HOSTCALL GetRawBitmapSurface(BITMAP* bmp) override {
         ++surfacesHeld;
-        return Own(bmp) ? bitmap.rows.data() : nullptr;
+        return Own(bmp) ? bitmap.structure.rows() : nullptr;
     }
     void LW_HOSTCALL ReleaseBitmapSurface(BITMAP* bmp) override {
         if (Own(bmp)) --surfacesHeld;
@@ -164,7 +176,7 @@ class SmokeEngine final : public IAGSEngine {
         return nullptr;
     }
 
-    BITMAP* Handle() { return reinterpret_cast<BITMAP*>(&bitmap); }
+    BITMAP* Handle() { return bitmap.structure.handle(); }
     bool Own(BITMAP* bmp) { return bmp == Handle(); }
 
     Bitmap bitmap;
@@ -265,12 +277,15 @@ int main(int argc, char** argv) {
         }
     }
     Expect(inked > 0, "the text is drawn");
+    std::vector<unsigned char> solid;
+    for (unsigned char* row : engine.bitmap.rows)
+        solid.insert(solid.end(), row, row + 4 * Bitmap::kWidth);
 
     // Smoothed, on a cleared bitmap: every form of the library must mix to the same bytes,
     // whether it blends in vectors or one pixel at a time.
     auto setSmoothing = reinterpret_cast<intptr_t (*)(intptr_t, intptr_t)>(engine.setSmoothing);
     setSmoothing(3, 1);
-    for (unsigned char* row : engine.bitmap.rows) std::memset(row, 0, Bitmap::kWidth * 4);
+    engine.bitmap.Clear();
     renderer->RenderText(text, 3, engine.Handle(), 4, 6, 0xFFC040);
     Expect(engine.surfacesHeld == 0 && engine.bitmap.PaddingIntact(), "smoothing stays inside");
     uint32_t smoothed = 2166136261u;
@@ -278,13 +293,37 @@ int main(int argc, char** argv) {
         smoothed = Fnv1a(smoothed, row, Bitmap::kWidth * 4);
     }
 
+    // Solid again, with a clip rectangle cutting through the text, as a GUI control sets one:
+    // the first drawing's pixels inside it, nothing outside.
+    setSmoothing(3, 0);
+    engine.bitmap.Clear();
+    const int left = 30, top = 12, right = 90, bottom = 20;
+    engine.bitmap.structure.SetClip(left, top, right, bottom);
+    renderer->RenderText(text, 3, engine.Handle(), 4, 6, 0xFFC040);
+    int clippedInk = 0, clippedWrong = 0;
+    for (int row = 0; row < Bitmap::kHeight; ++row) {
+        for (int column = 0; column < Bitmap::kWidth; ++column) {
+            const unsigned char* pixel = engine.bitmap.rows[static_cast<size_t>(row)] + column * 4;
+            const bool inside = column >= left && column < right && row >= top && row < bottom;
+            const unsigned char* expected =
+                inside ? &solid[static_cast<size_t>(row * Bitmap::kWidth + column) * 4]
+                       : reinterpret_cast<const unsigned char*>("\0\0\0\0");
+            if (std::memcmp(pixel, expected, 4) != 0) ++clippedWrong;
+            if (std::memcmp(pixel, "\0\0\0\0", 4) != 0) ++clippedInk;
+        }
+    }
+    Expect(clippedWrong == 0 && clippedInk > 0 && clippedInk < inked,
+           "only the clip rectangle is drawn");
+
     renderer->FreeMemory(3);
     engineShutdown();
     engineShutdown();
 
-    std::printf("height on install %d, width %d, height %d, inked %d, pixels %08x, smoothed %08x\n",
-                engine.heightOnInstall, width, height, inked, static_cast<unsigned>(checksum),
-                static_cast<unsigned>(smoothed));
+    std::printf(
+        "height on install %d, width %d, height %d, inked %d, pixels %08x, smoothed %08x, "
+        "clipped %d\n",
+        engine.heightOnInstall, width, height, inked, static_cast<unsigned>(checksum),
+        static_cast<unsigned>(smoothed), clippedInk);
     std::printf("library smoke: %s\n", gFailures == 0 ? "passed" : "FAILED");
     return gFailures == 0 ? 0 : 1;
 }
