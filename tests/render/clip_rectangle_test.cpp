@@ -2,16 +2,20 @@
 // real fonts drawn through the real plug-in onto the stand-in's bitmaps, whose structure has
 // the engine's shape. A clipped drawing must be exactly the unclipped one inside the rectangle
 // and the background everywhere else; a structure that is not plainly the engine's must be
-// drawn on as if it had no rectangle.
+// drawn on as if it had no rectangle. The table runs once more on the renderer object in this
+// process, for each row path the processor has, since the library takes only the fastest.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/bitmap.h"
 #include "host/engine_session.h"
+#include "plugin/letterwick.h"
+#include "render/glyph_rows.h"
 
 namespace {
 
@@ -84,15 +88,29 @@ std::vector<uint32_t> Pixels(const host::Bitmap& bitmap) {
     return pixels;
 }
 
+// The row paths this processor has, plain first.
+std::vector<glyph_rows::RowPath> RowPaths() {
+    std::vector<glyph_rows::RowPath> paths;
+    for (auto path :
+         {glyph_rows::RowPath::Plain, glyph_rows::RowPath::Sse2, glyph_rows::RowPath::Avx2}) {
+        if (path <= glyph_rows::AskProcessorForRowPath()) paths.push_back(path);
+    }
+    return paths;
+}
+
 class ClipRectangle : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
         session = host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
         ASSERT_NE(session, nullptr) << error;
+        local.engine = &localEngine;
     }
 
-    // Loads every font under its index for every option pair: font number font * 4 + option.
+    void TearDown() override { glyph_rows::RowPathLimit() = glyph_rows::RowPath::Avx2; }
+
+    // Loads every font under its index for every option pair, font number font * 4 + option,
+    // in the library and in the renderer object here.
     void LoadFonts() {
         for (int font = 0; font < 2; ++font) {
             const std::string path = std::string(LETTERWICK_CORPUS_DIR) + "/" + kFonts[font];
@@ -104,17 +122,40 @@ class ClipRectangle : public ::testing::Test {
                                                          kOptions[option].smooth));
                 ASSERT_TRUE(session->engine().CallScript("SetBMFontPageColours", number,
                                                          kOptions[option].pageColours));
+                local.LoadFont(path.c_str(), number);
+                ASSERT_NE(local.FindFont(number), nullptr) << path;
+                local.OptionsToChange(number).smooth = kOptions[option].smooth;
+                local.OptionsToChange(number).pageColours = kOptions[option].pageColours;
             }
+        }
+    }
+
+    // Runs `check` with the library's renderer, then with the renderer object here on each
+    // row path.
+    template <typename Check>
+    void OnEveryRenderer(Check&& check) {
+        {
+            SCOPED_TRACE("the library");
+            renderer = nullptr;
+            check();
+        }
+        for (glyph_rows::RowPath path : RowPaths()) {
+            SCOPED_TRACE(testing::Message() << "here, row path " << static_cast<int>(path));
+            glyph_rows::RowPathLimit() = path;
+            renderer = &local;
+            check();
         }
     }
 
     // Draws the text in the font number onto the bitmap, filled with the background first.
     void Draw(int number, host::Bitmap* bitmap) {
         bitmap->Fill(Background(bitmap->depth()));
-        session->renderer(number)->RenderText(kText, number, bitmap->handle(), kTextX, kTextY,
-                                              Colour(bitmap->depth()));
+        IAGSFontRenderer* drawing = renderer != nullptr ? renderer : session->renderer(number);
+        drawing->RenderText(kText, number, bitmap->handle(), kTextX, kTextY,
+                            Colour(bitmap->depth()));
         EXPECT_TRUE(bitmap->GuardsIntact());
         EXPECT_EQ(session->engine().unreleasedSurfaces(), 0);
+        EXPECT_EQ(localEngine.unreleasedSurfaces(), 0);
     }
 
     // The drawing with clipping off: what every clip rectangle cuts from.
@@ -126,50 +167,57 @@ class ClipRectangle : public ::testing::Test {
     }
 
     std::unique_ptr<host::EngineSession> session;
+    host::StandInEngine localEngine;
+    Letterwick local;                      // draws into localEngine's bitmaps, on any row path
+    IAGSFontRenderer* renderer = nullptr;  // local, or null for the library's
 };
 
-// Every font, depth and option pair, under every rectangle: the unclipped pixels inside it, the
-// background outside.
-TEST_F(ClipRectangle, DrawsTheUnclippedPixelsInsideTheRectangleAndNoOthers) {
-    LoadFonts();
-    for (int font = 0; font < 2; ++font) {
-        for (int depth : kDepths) {
-            for (int option = 0; option < 4; ++option) {
-                SCOPED_TRACE(testing::Message()
-                             << kFonts[font] << " at " << depth << " bits, smooth "
-                             << kOptions[option].smooth << ", page colours "
-                             << kOptions[option].pageColours);
-                const int number = font * 4 + option;
-                const std::vector<uint32_t> unclipped = Unclipped(number, depth);
-                const uint32_t background = Background(depth);
-                int drawnOutside = 0, drawnInside = 0;  // of the "inside" rectangle, unclipped
-                for (const ClipCase& clip : kClips) {
-                    SCOPED_TRACE(clip.name);
-                    host::Bitmap bitmap(kWidth, kHeight, depth);
-                    const Rect& r = clip.rect;
-                    bitmap.structure().SetClip(r.left, r.top, r.right, r.bottom);
-                    if (!clip.on) bitmap.structure().ClipOff();
-                    Draw(number, &bitmap);
-                    const std::vector<uint32_t> drawn = Pixels(bitmap);
-                    for (int y = 0; y < kHeight; ++y) {
-                        for (int x = 0; x < kWidth; ++x) {
-                            const bool kept = !clip.on || (x >= r.left && x < r.right &&
-                                                           y >= r.top && y < r.bottom);
-                            const size_t at = size_t(y * kWidth + x);
-                            ASSERT_EQ(drawn[at], kept ? unclipped[at] : background)
-                                << "at " << x << "," << y;
-                            if (std::string(clip.name) == "inside" && unclipped[at] != background) {
-                                ++(kept ? drawnInside : drawnOutside);
-                            }
-                        }
-                    }
+// Each clip case at the depth, drawn by `draw`: the unclipped pixels inside the rectangle,
+// the background outside.
+void ExpectEveryClip(const std::vector<uint32_t>& unclipped, uint32_t background,
+                     const std::function<void(host::Bitmap*)>& draw, int depth) {
+    int drawnOutside = 0, drawnInside = 0;  // of the "inside" rectangle, unclipped
+    for (const ClipCase& clip : kClips) {
+        SCOPED_TRACE(clip.name);
+        host::Bitmap bitmap(kWidth, kHeight, depth);
+        const Rect& r = clip.rect;
+        bitmap.structure().SetClip(r.left, r.top, r.right, r.bottom);
+        if (!clip.on) bitmap.structure().ClipOff();
+        draw(&bitmap);
+        const std::vector<uint32_t> drawn = Pixels(bitmap);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool kept =
+                    !clip.on || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                const size_t at = size_t(y * kWidth + x);
+                ASSERT_EQ(drawn[at], kept ? unclipped[at] : background) << "at " << x << "," << y;
+                if (std::string(clip.name) == "inside" && unclipped[at] != background) {
+                    ++(kept ? drawnInside : drawnOutside);
                 }
-                // The rectangle really cut something, and kept something.
-                EXPECT_GT(drawnInside, 0);
-                EXPECT_GT(drawnOutside, 0);
             }
         }
     }
+    // The rectangle really cut something, and kept something.
+    EXPECT_GT(drawnInside, 0);
+    EXPECT_GT(drawnOutside, 0);
+}
+
+// Every font, depth and option pair, under every rectangle.
+TEST_F(ClipRectangle, DrawsTheUnclippedPixelsInsideTheRectangleAndNoOthers) {
+    LoadFonts();
+    OnEveryRenderer([&] {
+        for (int depth : kDepths) {
+            for (int number = 0; number < 8; ++number) {
+                SCOPED_TRACE(testing::Message()
+                             << kFonts[number / 4] << " at " << depth << " bits, smooth "
+                             << kOptions[number % 4].smooth << ", page colours "
+                             << kOptions[number % 4].pageColours);
+                ExpectEveryClip(
+                    Unclipped(number, depth), Background(depth),
+                    [&](host::Bitmap* bitmap) { Draw(number, bitmap); }, depth);
+            }
+        }
+    });
 }
 
 // A bitmap whose structure fails one check is drawn on as if it had no clip rectangle, although
@@ -197,24 +245,26 @@ TEST_F(ClipRectangle, AStructureThatIsNotPlainlyTheEnginesIsDrawnWhole) {
         {"row table far after the start", host::RowTable::FarAfterStart, nullptr},
         {"row table before the start", host::RowTable::BeforeStart, nullptr},
     };
-    for (int depth : kDepths) {
-        for (int number = 0; number < 8; ++number) {
-            SCOPED_TRACE(testing::Message() << "font number " << number << " at " << depth);
-            const std::vector<uint32_t> unclipped = Unclipped(number, depth);
-            for (const auto& fault : kFaults) {
-                SCOPED_TRACE(fault.name);
-                host::Bitmap bitmap(kWidth, kHeight, depth, fault.rowTable);
-                bitmap.structure().SetClip(small.left, small.top, small.right, small.bottom);
-                if (fault.spoil != nullptr) {
-                    host::ClipHead head = bitmap.structure().clipHead();
-                    fault.spoil(&head);
-                    bitmap.structure().SetClipHead(head);
+    OnEveryRenderer([&] {
+        for (int depth : kDepths) {
+            for (int number = 0; number < 8; ++number) {
+                SCOPED_TRACE(testing::Message() << "font number " << number << " at " << depth);
+                const std::vector<uint32_t> unclipped = Unclipped(number, depth);
+                for (const auto& fault : kFaults) {
+                    SCOPED_TRACE(fault.name);
+                    host::Bitmap bitmap(kWidth, kHeight, depth, fault.rowTable);
+                    bitmap.structure().SetClip(small.left, small.top, small.right, small.bottom);
+                    if (fault.spoil != nullptr) {
+                        host::ClipHead head = bitmap.structure().clipHead();
+                        fault.spoil(&head);
+                        bitmap.structure().SetClipHead(head);
+                    }
+                    Draw(number, &bitmap);
+                    ASSERT_EQ(Pixels(bitmap), unclipped);
                 }
-                Draw(number, &bitmap);
-                ASSERT_EQ(Pixels(bitmap), unclipped);
             }
         }
-    }
+    });
 }
 
 }  // namespace
