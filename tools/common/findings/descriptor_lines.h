@@ -2,7 +2,9 @@
 // and tells a watcher what it does with each piece, attribute, table and entry
 // (descriptor/descriptor_observer.h); this half only explains that, with line numbers, where
 // the text reads otherwise than its author meant: letter case, a byte order mark, blanks before
-// a line, tabs, glued keys, XML or binary forms, and which keys change what is drawn.
+// a line, tabs, glued keys, XML or binary forms, and which keys change what is drawn. Each
+// rule lives in descriptor_lines/, in the file named after what it finds
+// (descriptor_lines/rules.h lists them).
 #pragma once
 
 #include <cstdint>
