@@ -15,6 +15,8 @@
 // nothing, and the computations that only a watcher needs sit under `if constexpr`.
 #include "descriptor/descriptor_reader.h"
 
+#include "descriptor/named_file.h"
+
 #if !defined(_WIN32)
 #include <dirent.h>
 #endif
@@ -704,7 +706,7 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
         return nullptr;
     }
 #endif
-    FILE* file = fopen(path, "rb");
+    FILE* file = open_named_file(path, "rb");
     if (file == nullptr) return nullptr;
 
     // The file's size bounds its tables. A stream that cannot seek (a pipe) has no known size.

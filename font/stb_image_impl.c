@@ -9,6 +9,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "descriptor/named_file.h"
 #include "font/page_decoder.h"
 #include "font/png_chunk_check.h"
 
@@ -51,9 +52,9 @@ static PageImageHeader read_memory_header(const unsigned char* bytes, size_t len
     return judge_header(known, infoWidth, infoHeight, width, height);
 }
 
-/* stbi__fopen opens a path the way stbi_load(path) would (UTF-8 names on Windows too). */
+/* Page files are opened as the descriptor is (descriptor/named_file.h). */
 PageImageHeader read_page_image_header(const char* path, int* width, int* height) {
-    FILE* file = stbi__fopen(path, "rb");
+    FILE* file = open_named_file(path, "rb");
     PageImageHeader header;
     int channels = 0;
     *width = 0;
@@ -101,7 +102,7 @@ unsigned char* decode_page_image(const char* path, int* width, int* height, int*
 
 unsigned char* decode_page_image_within(const char* path, size_t max_bytes, int* width, int* height,
                                         int* channels) {
-    FILE* file = stbi__fopen(path, "rb");
+    FILE* file = open_named_file(path, "rb");
     unsigned char* pixels = NULL;
     *width = *height = *channels = 0;
     if (file == NULL) return NULL;

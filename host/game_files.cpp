@@ -218,8 +218,9 @@ IAGSStream* GameFiles::Open(const char* scriptPath, int fileMode, int workMode) 
     record->scriptPath = path;
     record->file = file;
     const bool inPackage = StartsWith(path, kDataToken);
-    std::string reported = file.u8string();
-    if (inPackage) reported = packagePath.empty() ? dataFolder.u8string() : packagePath;
+    // Written with '/' on every system, as the plug-in's own names are.
+    std::string reported = file.generic_u8string();
+    if (inPackage) reported = packagePath.empty() ? dataFolder.generic_u8string() : packagePath;
     open_.push_back(std::make_unique<Stream>(record.get(), reported, Contents(file), kind));
     streams.push_back(std::move(record));
     return open_.back().get();

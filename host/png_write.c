@@ -3,6 +3,9 @@
    function internal linkage, so it cannot clash with another copy in a program that links us. */
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+/* File names are UTF-8 on every system: on Windows stb_image_write then opens them through the
+   wide call, which takes any letter. */
+#define STBIW_WINDOWS_UTF8
 #include "host/png_write.h"
 
 #include <stb_image_write.h>

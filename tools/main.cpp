@@ -1,4 +1,5 @@
 // letterwick: bake, convert, check and render BMFont fonts as the AGSLetterwick plug-in sees them.
+// The commands and their dispatch; the program's entry is entry.cpp.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -6,6 +7,8 @@
 
 #include "tools/common/commands.h"
 #include "tools/common/tool_error.h"
+#include "tools/dropped_font.h"
+#include "tools/letterwick.h"
 
 namespace {
 
@@ -19,11 +22,13 @@ const char kHelp[] =
     "                                    form the plug-in reads as meant\n"
     "  specimen FONT.fnt -o SHEET.png    a picture of every glyph, its metrics and kerning\n"
     "\n"
-    "letterwick COMMAND --help tells more about each command.\n";
+    "letterwick COMMAND --help tells more about each command.\n"
+    "letterwick FONT.fnt (or a font dropped onto the program) writes FONT-specimen.png beside\n"
+    "the font and prints what check finds in it.\n";
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunLetterwick(int argc, char** argv) {
     if (argc < 2) {
         std::fputs("letterwick: no command given (see letterwick --help)\n", stderr);
         return kExitError;
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
     }
     const char* command = argv[1];
     try {
+        if (argc == 2 && IsDroppedFont(command)) return RunDroppedFont(command);
         if (std::strcmp(command, "bake") == 0) return RunBake(argc - 2, argv + 2);
         if (std::strcmp(command, "convert") == 0) return RunConvert(argc - 2, argv + 2);
         if (std::strcmp(command, "check") == 0) return RunCheck(argc - 2, argv + 2);

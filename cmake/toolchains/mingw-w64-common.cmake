@@ -17,8 +17,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/${LETTERWICK_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# stb and UTF8-CPP are header-only and the same for every target, so the host's Debian packages
-# serve the cross build too.
+# stb and UTF8-CPP are header-only and the same for every target, so the host's Debian
+# packages serve the cross build too.
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 
 # The libraries the letterwick command needs, built for this target by scripts/mingw_deps.sh

@@ -18,6 +18,7 @@
 #include "tools/common/command_options.h"
 #include "tools/common/commands.h"
 #include "tools/common/descriptor_writer.h"
+#include "tools/common/file_names.h"
 #include "tools/common/option_values.h"
 #include "tools/common/tool_error.h"
 
@@ -88,9 +89,13 @@ int32_t CeilPixels(FT_Pos value) { return FloorPixels(value + 63); }
 
 class FreeTypeFace {
   public:
+    // Read by its UTF-8 name and handed to FreeType from memory: FreeType opens files by
+    // narrow names only, which Windows reads in its own code page.
     explicit FreeTypeFace(const std::string& path) {
+        if (!ReadFileByName(path, &bytes_)) throw ToolError("cannot read the font " + path);
         if (FT_Init_FreeType(&library_) != 0) throw ToolError("FreeType could not start");
-        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+        if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.data()),
+                               static_cast<FT_Long>(bytes_.size()), 0, &face_) != 0) {
             FT_Done_FreeType(library_);
             throw ToolError("cannot read the font " + path);
         }
@@ -104,6 +109,7 @@ class FreeTypeFace {
     FT_Face get() const { return face_; }
 
   private:
+    std::string bytes_;  // the font file, which the face reads from until it is done
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
@@ -184,7 +190,7 @@ void WritePages(const std::vector<BakedGlyph>& glyphs, const std::vector<PackedR
                           &pixels[to]);
             }
         }
-        const std::string path = pagePaths[static_cast<size_t>(page)].string();
+        const std::string path = pagePaths[static_cast<size_t>(page)].u8string();
         if (write_png_file(path.c_str(), pageWidth, pageHeight, 1, pixels.data(), pageWidth) == 0) {
             throw ToolError("cannot write " + path);
         }
@@ -334,20 +340,22 @@ int RunBake(int argc, char** argv) {
     const int32_t pageCount = PackRects(rects, pageWidth, pageHeight, kSpacing);
 
     // Pages go beside the descriptor and are named without a folder, as BMFont names them.
-    const std::filesystem::path descriptorPath(output);
-    const std::string stem = descriptorPath.stem().string();
+    const std::filesystem::path descriptorPath = std::filesystem::u8path(output);
+    const std::string stem = descriptorPath.stem().u8string();
     std::vector<std::string> pageNames;
     std::vector<std::filesystem::path> pagePaths;
     for (int32_t page = 0; page < pageCount; ++page) {
         pageNames.push_back(stem + "_" + std::to_string(page) + ".png");
-        pagePaths.push_back(descriptorPath.parent_path() / pageNames.back());
+        pagePaths.push_back(descriptorPath.parent_path() /
+                            std::filesystem::u8path(pageNames.back()));
     }
     const std::filesystem::path folder = descriptorPath.parent_path();
     std::error_code failed;
     if (!folder.empty() && !std::filesystem::is_directory(folder)) {
         std::filesystem::create_directories(folder, failed);
         if (failed) {
-            throw ToolError("cannot make the folder " + folder.string() + ": " + failed.message());
+            throw ToolError("cannot make the folder " + folder.u8string() + ": " +
+                            failed.message());
         }
     }
     WritePages(glyphs, rects, pageCount, pageWidth, pageHeight, padding, pagePaths);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/common/file_names.h"
 #include "tools/common/tool_error.h"
 
 namespace {
@@ -25,7 +26,9 @@ std::vector<uint32_t> ReadCharsFile(const std::string& path) {
     std::error_code error;
     // A folder opens as a stream and fails only on the first read.
     std::ifstream file;
-    if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
+    if (!std::filesystem::is_directory(PathFromName(path), error)) {
+        file.open(PathFromName(path), std::ios::binary);
+    }
     if (!file.is_open()) throw ToolError("--chars-file: cannot read " + path);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad()) throw ToolError("--chars-file: cannot read " + path);

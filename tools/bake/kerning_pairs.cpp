@@ -7,9 +7,14 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "tools/bake/gpos_pair_candidates.h"
@@ -289,7 +294,15 @@ FoundKerning FindKerningPairs(const std::string& fontPath, FT_Face face,
                               const std::vector<FontCharacter>& characters, int32_t pixelSize) {
     // A file HarfBuzz cannot read as OpenType (WOFF, Type 1, ...) gives an empty face, and
     // FreeType's kern table reading is all there is.
-    std::unique_ptr<hb_blob_t, BlobRelease> blob(hb_blob_create_from_file(fontPath.c_str()));
+    // Read here by its UTF-8 name (HarfBuzz would read the name in Windows' code page); the
+    // blob and every face and font made from it are gone before the bytes are.
+    std::ifstream in(std::filesystem::u8path(fontPath), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // HarfBuzz counts a blob's bytes in an unsigned int: a larger file is no face to it.
+    const bool fits = bytes.size() <= std::numeric_limits<unsigned int>::max();
+    std::unique_ptr<hb_blob_t, BlobRelease> blob(
+        hb_blob_create(bytes.data(), fits ? static_cast<unsigned int>(bytes.size()) : 0u,
+                       HB_MEMORY_MODE_READONLY, nullptr, nullptr));
     Face file(hb_face_create(blob.get(), 0));
     const int upem = static_cast<int>(hb_face_get_upem(file.get()));
     if (!HasGposKerning(file.get()) || upem <= 0) return KernTableKerning(face, characters);

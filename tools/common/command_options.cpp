@@ -82,6 +82,9 @@ CommandOptions::CommandOptions(const std::string& usage, const std::string& abou
     // Unknown options and extra arguments are left over instead of refused, so that Parse can
     // say which it was in the tool's own words.
     app_.allow_extras(true);
+    // Options are written --name on every system: on Windows CLI11 would also take /name, and
+    // so read a file name such as /fonts/title.fnt as an option.
+    app_.allow_windows_style_options(false);
 }
 
 void CommandOptions::Positional(const std::string& name, std::string* value,

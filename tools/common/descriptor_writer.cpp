@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "descriptor/descriptor_reader.h"
+#include "tools/common/file_names.h"
 #include "tools/common/tool_error.h"
 
 namespace {
@@ -26,7 +27,15 @@ std::string QuotedString(const std::string& text) {
     return "\"" + value + "\"";
 }
 
-void Append(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Checked as the printf that formats it: on Windows MinGW's own (__USE_MINGW_ANSI_STDIO), whose
+// formats the compiler knows as gnu_printf, not those of the system's msvcrt.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define LETTERWICK_PRINTF_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define LETTERWICK_PRINTF_FORMAT printf
+#endif
+void Append(std::string* out, const char* format, ...)
+    __attribute__((format(LETTERWICK_PRINTF_FORMAT, 2, 3)));
 
 void Append(std::string* out, const char* format, ...) {
     char line[512];
@@ -75,10 +84,10 @@ std::string FormatDescriptor(const BmFont& font) {
 
 void WriteDescriptor(const std::filesystem::path& path, const BmFont& font) {
     const std::string text = FormatDescriptor(font);
-    std::FILE* out = std::fopen(path.string().c_str(), "wb");
-    if (out == nullptr) throw ToolError("cannot write " + path.string());
+    std::FILE* out = OpenFileByName(NameFromPath(path), "wb");
+    if (out == nullptr) throw ToolError("cannot write " + NameFromPath(path));
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) throw ToolError("cannot write " + path.string());
+    if (std::fclose(out) != 0 || !written) throw ToolError("cannot write " + NameFromPath(path));
 }
 
 bool IsPlainPageName(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "tools/common/file_names.h"
 #include "tools/common/tool_error.h"
 
 namespace {
@@ -22,10 +23,10 @@ bool LooksLikeXml(const std::string& bytes) {
 
 SourceFont ReadSourceFont(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    if (std::filesystem::is_directory(PathFromName(path), error)) {
         throw ToolError(path + " is a folder, not a font descriptor");
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromName(path), std::ios::binary);
     if (!in) throw ToolError("cannot open " + path);
     std::ostringstream buffer;
     buffer << in.rdbuf();

@@ -18,20 +18,21 @@ void DeclareGameFolders(CommandOptions& options, GameFolders* folders) {
 void CheckGameFolders(const GameFolders& folders) {
     std::error_code error;
     for (const std::string* folder : {&folders.data, &folders.install}) {
-        if (!folder->empty() && !std::filesystem::is_directory(*folder, error)) {
+        if (!folder->empty() &&
+            !std::filesystem::is_directory(std::filesystem::u8path(*folder), error)) {
             throw ToolError(*folder + " is no folder");
         }
     }
 }
 
 GameFileMap::GameFileMap(const GameFolders& folders) {
-    files_.dataFolder = folders.data;
-    files_.installFolder = folders.install;
+    files_.dataFolder = std::filesystem::u8path(folders.data);
+    files_.installFolder = std::filesystem::u8path(folders.install);
 }
 
 std::string GameFileMap::LocalPath(const FileName& name) const {
     if (name.route == FileRoute::kLocal) return name.path;
-    return files_.Resolve(name.path).string();
+    return files_.Resolve(name.path).generic_u8string();  // '/' on every system, as shown
 }
 
 FontDescriptor* MappedFontFiles::ReadDescriptor(const FileName& name) {

@@ -15,7 +15,7 @@ fs::path FindPage(const fs::path& folder, const std::string& name) {
     std::replace(forward.begin(), forward.end(), '\\', '/');
     for (const std::string& candidate : {name, forward, LastComponent(name)}) {
         std::error_code error;
-        const fs::path path = folder / candidate;
+        const fs::path path = folder / fs::u8path(candidate);
         if (fs::is_regular_file(path, error)) return path;
     }
     return {};
@@ -24,7 +24,7 @@ fs::path FindPage(const fs::path& folder, const std::string& name) {
 }  // namespace
 
 SourcePages ReadSourcePages(const BmFont& font, const std::string& descriptorPath) {
-    const fs::path folder = fs::path(descriptorPath).parent_path();
+    const fs::path folder = fs::u8path(descriptorPath).parent_path();
     SourcePages pages;
     pages.pixels.resize(font.pageFiles.size());
     for (size_t i = 0; i < font.pageFiles.size(); ++i) {
@@ -33,8 +33,8 @@ SourcePages ReadSourcePages(const BmFont& font, const std::string& descriptorPat
             throw ToolError("page " + std::to_string(i) + " \"" + font.pageFiles[i] +
                             "\" is not found beside " + descriptorPath);
         }
-        if (!DecodePage(path.string(), &pages.pixels[i])) {
-            throw ToolError("cannot decode the page image " + path.string());
+        if (!DecodePage(path.u8string(), &pages.pixels[i])) {
+            throw ToolError("cannot decode the page image " + path.u8string());
         }
         pages.paths.push_back(path);
     }

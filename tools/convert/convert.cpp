@@ -62,7 +62,7 @@ struct OutputPage {
 std::string Normal(const fs::path& path) {
     std::error_code error;
     const fs::path canonical = fs::weakly_canonical(path, error);
-    return (error ? fs::absolute(path) : canonical).lexically_normal().string();
+    return (error ? fs::absolute(path) : canonical).lexically_normal().u8string();
 }
 
 void AddMissingSpace(BmFont* font, std::vector<std::string>* mended) {
@@ -131,23 +131,24 @@ void NamePages(std::vector<OutputPage>* pages, const std::vector<fs::path>& sour
         OutputPage& page = (*pages)[i];
         const fs::path& source = sourcePaths[page.source];
         if (page.copyFile) {
-            const fs::path relative = fs::path(Normal(source)).lexically_relative(outRoot);
-            const std::string inPlace = relative.generic_string();
+            const fs::path relative =
+                fs::u8path(Normal(source)).lexically_relative(fs::u8path(outRoot));
+            const std::string inPlace = relative.generic_u8string();
             if (!relative.empty() && inPlace.compare(0, 2, "..") != 0 && IsPlainPageName(inPlace)) {
                 page.name = inPlace;  // no copy needed
                 continue;
             }
         }
-        const std::string extension = page.copyFile ? source.extension().string() : ".png";
+        const std::string extension = page.copyFile ? source.extension().u8string() : ".png";
         std::vector<std::string> candidates;
-        if (page.copyFile) candidates.push_back(source.filename().string());
+        if (page.copyFile) candidates.push_back(source.filename().u8string());
         candidates.push_back(stem + "_" + std::to_string(i) + extension);
         for (int k = 1; k < 1000; ++k) {
             candidates.push_back(stem + "_" + std::to_string(i) + "_" + std::to_string(k) +
                                  extension);
         }
         for (const std::string& candidate : candidates) {
-            const std::string path = Normal(outFolder / candidate);
+            const std::string path = Normal(outFolder / fs::u8path(candidate));
             if (IsPlainPageName(candidate) && taken.count(path) == 0) {
                 page.name = candidate;
                 taken.insert(path);
@@ -162,16 +163,16 @@ void NamePages(std::vector<OutputPage>* pages, const std::vector<fs::path>& sour
 void WritePages(const std::vector<OutputPage>& pages, const std::vector<fs::path>& sourcePaths,
                 const fs::path& outFolder) {
     for (const OutputPage& page : pages) {
-        const fs::path path = outFolder / page.name;
+        const fs::path path = outFolder / fs::u8path(page.name);
         const fs::path& source = sourcePaths[page.source];
         if (!page.copyFile) {
-            WritePagePng(path.string(), page.pixels);
+            WritePagePng(path.u8string(), page.pixels);
             continue;
         }
         if (Normal(path) == Normal(source)) continue;
         std::error_code error;
         fs::copy_file(source, path, fs::copy_options::overwrite_existing, error);
-        if (error) throw ToolError("cannot copy " + source.string() + " to " + path.string());
+        if (error) throw ToolError("cannot copy " + source.u8string() + " to " + path.u8string());
     }
 }
 
@@ -204,12 +205,12 @@ int RunConvert(int argc, char** argv) {
     SourceFont source = ReadSourceFont(input);
     BmFont& font = source.font;
 
-    const fs::path outPath(output);
+    const fs::path outPath = fs::u8path(output);
     const fs::path outFolder =
         outPath.parent_path().empty() ? fs::path(".") : outPath.parent_path();
     std::error_code error;
     if (!fs::is_directory(outFolder, error)) {
-        throw ToolError("the folder " + outFolder.string() + " does not exist");
+        throw ToolError("the folder " + outFolder.u8string() + " does not exist");
     }
     if (fs::is_directory(outPath, error)) throw ToolError(output + " is a folder");
 
@@ -251,7 +252,7 @@ int RunConvert(int argc, char** argv) {
                      input.c_str());
     }
 
-    NamePages(&pages, sourcePaths, outFolder, outPath.stem().string());
+    NamePages(&pages, sourcePaths, outFolder, outPath.stem().u8string());
     font.pageFiles.clear();
     std::vector<PagePixels> meantPages;
     for (OutputPage& page : pages) {
@@ -262,8 +263,8 @@ int RunConvert(int argc, char** argv) {
     WriteDescriptor(outPath, font);
 
     LoadedFont loaded;
-    loaded.basePath = outFolder.string() + "/";
-    loaded.Load(outPath.filename().string().c_str());
+    loaded.basePath = outFolder.u8string() + "/";
+    loaded.Load(outPath.filename().u8string().c_str());
     const std::vector<std::string> differences = CompareWithLoaded(font, meantPages, loaded);
 
     std::fprintf(stderr, "%s: %zu glyphs, %zu kerning pairs, %zu page(s), from the %s form of %s\n",

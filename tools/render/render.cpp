@@ -192,7 +192,7 @@ int RunRender(int argc, char** argv) {
     const std::string basePath = debugger ? "Compiled/" : "";
     std::error_code error;
     if (folders.data.empty() && folders.install.empty() &&
-        !std::filesystem::is_regular_file(basePath + fontPath, error)) {
+        !std::filesystem::is_regular_file(std::filesystem::u8path(basePath + fontPath), error)) {
         throw ToolError("cannot open " + basePath + fontPath);
     }
 

@@ -1,24 +1,28 @@
 #include "tools/specimen/label_font.h"
 
-#include <stdlib.h>
 #include <utf8.h>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "host/scratch_folder.h"
 #include "tools/common/tool_error.h"
 #include "tools/specimen/embedded_file.h"
 
 LabelFont::LabelFont() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "letterwick-labels-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw ToolError("cannot make a folder " + pattern);
-    folder_ = pattern;
+    try {
+        folder_ =
+            host::MakeUniqueFolder(std::filesystem::temp_directory_path(), "letterwick-labels")
+                .u8string();
+    } catch (const std::exception& error) {
+        throw ToolError(error.what());
+    }
     for (const EmbeddedFile* file = kLabelFontFiles; file->name != nullptr; ++file) {
         const std::string path = folder_ + "/" + file->name;
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(std::filesystem::u8path(path), std::ios::binary);
         out.write(reinterpret_cast<const char*>(file->bytes),
                   static_cast<std::streamsize>(file->size));
         if (!out) throw ToolError("cannot write " + path);
@@ -31,7 +35,7 @@ LabelFont::LabelFont() {
 
 LabelFont::~LabelFont() {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(std::filesystem::u8path(folder_), ignored);
 }
 
 std::string LabelText(const std::string& text) {

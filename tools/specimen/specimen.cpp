@@ -153,11 +153,12 @@ int RunSpecimen(int argc, char** argv) {
     const std::string pluginPath = PluginPath(plugin);
 
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) throw ToolError("cannot open " + path);
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
+        throw ToolError("cannot open " + path);
     // Said before the drawing, which takes a while for a large font.
-    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    const std::filesystem::path folder = std::filesystem::u8path(output).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        throw ToolError("cannot write " + output + ": there is no folder " + folder.string());
+        throw ToolError("cannot write " + output + ": there is no folder " + folder.u8string());
     }
     const std::unique_ptr<CheckedFont> checked = CheckFont(path);
     const LoadedFont& font = checked->font;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "font/page_paths.h"
+#include "tools/common/file_names.h"
 #include "tools/common/findings/convert_mends.h"
 #include "tools/common/findings/font_inspection.h"
 #include "tools/common/source_pages.h"
@@ -16,10 +17,10 @@ namespace {
 
 std::string ReadWholeFile(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    if (std::filesystem::is_directory(PathFromName(path), error)) {
         throw ToolError(path + " is a folder, not a font descriptor");
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromName(path), std::ios::binary);
     if (!in) throw ToolError("cannot open " + path);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -52,7 +53,7 @@ std::unique_ptr<CheckedFont> CheckFont(const std::string& path, const GameFolder
     for (const DescriptorCandidate& candidate : candidates) {
         const std::string file = files.LocalPath(candidate.descriptor);
         std::error_code error;
-        if (!file.empty() && std::filesystem::is_regular_file(file, error)) {
+        if (!file.empty() && std::filesystem::is_regular_file(PathFromName(file), error)) {
             chosen = &candidate;
             break;
         }

@@ -68,8 +68,8 @@ void NoteShadowedPage(const InspectedFont& font, int line, uint8_t source,
         if (other == used) continue;
         const std::string otherFile = font.files.LocalPath(other);
         std::error_code error;
-        if (otherFile.empty() || !fs::is_regular_file(otherFile, error)) continue;
-        if (fs::equivalent(usedFile, otherFile, error)) continue;
+        if (otherFile.empty() || !fs::is_regular_file(fs::u8path(otherFile), error)) continue;
+        if (fs::equivalent(fs::u8path(usedFile), fs::u8path(otherFile), error)) continue;
         findings.Add(Severity::kNote, "page-shadowed", line,
                      "both " + used.path + " and " + other.path + " exist; the plug-in takes " +
                          used.path + ", the first it looks for, not the other");
@@ -115,11 +115,11 @@ void ReportPageFiles(const InspectedFont& font, Findings& findings) {
             const std::string& path = candidates[c].path;
             const std::string file = font.files.LocalPath(candidates[c]);
             std::error_code error;
-            if (!file.empty() && fs::is_regular_file(file, error) && found.empty()) {
+            if (!file.empty() && fs::is_regular_file(fs::u8path(file), error) && found.empty()) {
                 found = path;
                 foundFile = file;
             }
-            if (!file.empty() && fs::is_directory(file, error)) isFolder = true;
+            if (!file.empty() && fs::is_directory(fs::u8path(file), error)) isFolder = true;
             tried += (c == 0 ? "" : c + 1 == candidates.size() ? " nor " : ", ") + path;
         }
         int claimedWidth = 0, claimedHeight = 0;

@@ -1,0 +1,20 @@
+#include "tools/common/file_names.h"
+
+#include <fstream>
+#include <iterator>
+
+std::FILE* OpenFileByName(const std::string& name, const char* mode) {
+#if defined(_WIN32)
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(PathFromName(name).c_str(), wideMode.c_str());
+#else
+    return std::fopen(name.c_str(), mode);
+#endif
+}
+
+bool ReadFileByName(const std::string& name, std::string* bytes) {
+    std::ifstream in(PathFromName(name), std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
