@@ -31,16 +31,19 @@ struct ClipFields {
 };
 static_assert(sizeof(int) == 4 && sizeof(ClipFields) == 7 * sizeof(int), "seven plain ints");
 
-// The drawing library puts nine pointer-sized fields or fewer between the ints and the row table
-// (64 bytes from the start on 32-bit platforms, 96 on 64-bit ones). A table much farther away
-// belongs to some other structure.
+// Between the ints and the row table the drawing library keeps six pointer-sized fields and
+// three more ints, so the table lies 64 bytes from the start on 32-bit platforms and 96 on
+// 64-bit ones. The bound, 32 pointers (128 and 256 bytes), leaves room for another build of the
+// library; a table farther away belongs to some other structure.
 constexpr uintptr_t kFarthestRowTable = 32 * sizeof(void*);
 
 bool RowTableEndsStructure(const BITMAP* bitmap, unsigned char* const* rows) {
     const uintptr_t start = reinterpret_cast<uintptr_t>(bitmap);
     const uintptr_t table = reinterpret_cast<uintptr_t>(rows);
-    if (table < start + sizeof(ClipFields) || table - start > kFarthestRowTable) return false;
-    return (table - start) % alignof(unsigned char*) == 0;
+    if (table < start) return false;
+    const uintptr_t offset = table - start;
+    return offset >= sizeof(ClipFields) && offset <= kFarthestRowTable &&
+           offset % alignof(unsigned char*) == 0;
 }
 
 bool Within(int value, int32_t limit) { return value >= 0 && value <= limit; }
