@@ -149,11 +149,11 @@ class LoadedFont {
         const PageImage* page = PageEntryOf(glyph);
         if (page == nullptr || page->pixels == nullptr) return nullptr;
         if (planeSlots.empty()) return page;
-        const int byte = GlyphChannelByte(*descriptor, glyph, page->channels);
-        if (byte < 0) return page;
+        const int channel = GlyphChannelByte(*descriptor, glyph, page->channels);
+        if (channel < 0) return page;
         const uint32_t slot = planeSlots[static_cast<size_t>(glyph.page)];
         if (slot == 0) return nullptr;
-        const PageImage& plane = channelPlanes[slot - 1].byByte[byte];
+        const PageImage& plane = channelPlanes[slot - 1].byByte[channel];
         return plane.pixels != nullptr ? &plane : nullptr;
     }
 
