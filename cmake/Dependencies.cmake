@@ -6,3 +6,5 @@ add_library(letterwick_stb INTERFACE)
 target_include_directories(letterwick_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 add_library(letterwick_utf8 INTERFACE)
 target_include_directories(letterwick_utf8 SYSTEM INTERFACE ${UTF8CPP_INCLUDE_DIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/Pugixml.cmake)

@@ -22,12 +22,18 @@
 #endif
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
+
+#include "descriptor/descriptor_form.h"
+#include "descriptor/record_fill.h"
+#include "descriptor/whole_forms.h"
 
 namespace {
 
@@ -475,6 +481,7 @@ void FinishTable(Entry** table, int32_t count, TableState* state) {
 // Watchers. SilentObserver is the plug-in's: nothing to tell, nothing computed for it.
 struct SilentObserver {
     static constexpr bool kWatching = false;
+    DescriptorObserver* Watcher() const { return nullptr; }
     void Piece(LineKind) {}
     void Attribute(const ObservedAttribute&) {}
     void Table(DescriptorTable, int32_t, int32_t) {}
@@ -488,6 +495,7 @@ struct ForwardingObserver {
     int lineNumber;
     std::string_view piece;
 
+    DescriptorObserver* Watcher() const { return to; }
     void Piece(LineKind kind) { to->Piece(lineNumber, piece, kind); }
     void Attribute(const ObservedAttribute& attribute) { to->Attribute(attribute); }
     void Table(DescriptorTable table, int32_t declared, int32_t size) {
@@ -646,8 +654,71 @@ FontDescriptor* FinishReading(Reading* reading) {
     return record;
 }
 
+// The input read whole into one buffer (with a byte to spare) for the XML and binary readers:
+// the first block, which this releases, and the rest of the source. Null when it cannot be read, or
+// is larger than kWholeDescriptorMaxBytes, or memory runs out; `failure` then says so.
+char* ReadWhole(LineReader& reader, int64_t size, size_t* length, DescriptorFailure* failure) {
+    constexpr size_t kMax = size_t(kWholeDescriptorMaxBytes);
+    // A known size is the room to make; without one the room doubles as the bytes come.
+    const size_t room = size <= 0 ? kBlockSize : size > int64_t(kMax) ? kMax : size_t(size);
+    size_t capacity = std::max(std::max(reader.fill, room), size_t{1});
+    char* bytes = static_cast<char*>(malloc(capacity + 1));
+    if (bytes != nullptr) memcpy(bytes, reader.block, reader.fill);
+    free(reader.block);  // before the rest comes: the two are never held at once beyond this
+    reader.block = nullptr;
+    if (bytes == nullptr) return nullptr;
+    size_t filled = reader.fill;
+    bool ended = reader.ended;
+    bool failed = reader.failed;
+    const DescriptorSource& source = *reader.source;
+    while (!ended) {
+        if (filled == capacity) {
+            // Full: one byte more tells whether the input goes on, before room is made for it.
+            char probe;
+            size_t got = source.read(source.context, &probe, 1, &failed);
+            if (got > 1) {
+                got = 0;
+                failed = true;
+            }
+            if (got == 0) break;
+            if (capacity >= kMax) {
+                free(bytes);
+                set_descriptor_failure(failure, "larger than %u MiB, more than a font holds",
+                                       unsigned(kMax >> 20));
+                return nullptr;
+            }
+            const size_t grown = std::min(kMax, capacity * 2);
+            char* larger = static_cast<char*>(realloc(bytes, grown + 1));
+            if (larger == nullptr) {
+                free(bytes);
+                return nullptr;
+            }
+            bytes = larger;
+            capacity = grown;
+            bytes[filled++] = probe;
+            continue;
+        }
+        const size_t wanted = capacity - filled;
+        size_t got = source.read(source.context, bytes + filled, wanted, &failed);
+        if (got > wanted) {
+            got = 0;
+            failed = true;
+        }
+        filled += got;
+        ended = got < wanted;
+    }
+    if (failed) {
+        free(bytes);
+        set_descriptor_failure(failure, "cannot be read: a read error");
+        return nullptr;
+    }
+    *length = filled;
+    return bytes;
+}
+
 template <typename Observer>
-FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer) {
+FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer,
+                           DescriptorFailure* failure) {
     Reading reading;
     char* block = static_cast<char*>(malloc(kBlockSize + 1));
     if (!StartReading(&reading, source.size) || block == nullptr) {
@@ -659,6 +730,24 @@ FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer) {
     // A source whose size is not known (0) is bounded by what is buffered alone.
     const int64_t size = std::max<int64_t>(source.size, 0);
     LineReader reader{&source, block, 0, 0, false, false};
+    // The first block tells the form; a text descriptor goes on from it as it always has.
+    Refill(&reader);
+    const DescriptorForm form = descriptor_form(block, reader.fill);
+    if (form != DescriptorForm::kText) {
+        reading.outOfMemory = true;  // nothing of the text reading is kept
+        FinishReading(&reading);
+        size_t length = 0;
+        char* bytes = ReadWhole(reader, size, &length, failure);
+        if (bytes == nullptr) return nullptr;
+        if (form == DescriptorForm::kXml) {
+            return read_xml_descriptor(bytes, length, observer.Watcher(), failure);
+        }
+        FontDescriptor* record = read_binary_descriptor(reinterpret_cast<unsigned char*>(bytes),
+                                                        length, observer.Watcher(), failure);
+        free(bytes);
+        return record;
+    }
+
     int64_t taken = 0;
     int lineNumber = 1;
     for (size_t length; (length = NextLine(&reader)) != 0;) {
@@ -695,7 +784,8 @@ struct DescriptorParse {
     Reading reading;
 };
 
-FontDescriptor* load_font_descriptor(const char* path) noexcept {
+FontDescriptor* load_font_descriptor(const char* path, DescriptorFailure* failure) noexcept {
+    if (failure != nullptr) failure->reason[0] = '\0';
     if (path == nullptr) return nullptr;
         // fopen opens a folder on Linux and every read then fails: it is a file that cannot be
         // opened, not an empty font. (Asked with opendir rather than fstat, whose symbol would tie
@@ -714,23 +804,27 @@ FontDescriptor* load_font_descriptor(const char* path) noexcept {
     if (fseek(file, 0, SEEK_END) == 0) fileSize = std::max<int64_t>(ftell(file), 0);
     rewind(file);
     const DescriptorSource source{file, ReadFile, fileSize};
-    FontDescriptor* descriptor = read_font_descriptor(&source);
+    FontDescriptor* descriptor = read_font_descriptor(&source, failure);
     fclose(file);
     return descriptor;
 }
 
-FontDescriptor* read_font_descriptor(const DescriptorSource* source) noexcept {
+FontDescriptor* read_font_descriptor(const DescriptorSource* source,
+                                     DescriptorFailure* failure) noexcept {
+    if (failure != nullptr) failure->reason[0] = '\0';
     if (source == nullptr || source->read == nullptr) return nullptr;
     SilentObserver silent;
-    return ReadSource(*source, silent);
+    return ReadSource(*source, silent, failure);
 }
 
 FontDescriptor* read_font_descriptor_observed(const DescriptorSource* source,
-                                              DescriptorObserver* observer) noexcept {
-    if (observer == nullptr) return read_font_descriptor(source);
+                                              DescriptorObserver* observer,
+                                              DescriptorFailure* failure) noexcept {
+    if (observer == nullptr) return read_font_descriptor(source, failure);
+    if (failure != nullptr) failure->reason[0] = '\0';
     if (source == nullptr || source->read == nullptr) return nullptr;
     ForwardingObserver forwarding{observer, 0, {}};
-    return ReadSource(*source, forwarding);
+    return ReadSource(*source, forwarding, failure);
 }
 
 DescriptorParse* begin_descriptor_parse(int64_t bytesTotal) noexcept {
@@ -804,4 +898,141 @@ const char* descriptor_key(DescriptorLineKind kind, size_t index) noexcept {
     const Kind* found = FindKind(kind);
     if (found == nullptr || index >= found->keyCount) return nullptr;
     return found->keys[index].name;
+}
+
+// RecordFill: an element does what a line of its kind does. A watcher is told through the same
+// calls as for a line; a fill without one tells nobody.
+namespace {
+
+struct MaybeObserver {
+    static constexpr bool kWatching = true;
+    DescriptorObserver* to;
+    void Table(DescriptorTable table, int32_t declared, int32_t size) {
+        if (to != nullptr) to->Table(table, declared, size);
+    }
+    void Entry(DescriptorTable table, int32_t index, EntryFate fate) {
+        if (to != nullptr) to->Entry(table, index, fate);
+    }
+};
+
+const Key* FindKey(const Kind& kind, std::string_view name) {
+    for (size_t i = 0; i < kind.keyCount; ++i) {
+        const Key& key = kind.keys[i];
+        if (key.length == name.size() && memcmp(key.name, name.data(), key.length) == 0) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+int32_t* FieldOf(void* target, const Key& key) {
+    return reinterpret_cast<int32_t*>(static_cast<char*>(target) + key.offset);
+}
+
+// The value as a text line holds it: cut to the value buffer, and a file name in the double
+// quotes a text line gives it, so that every form names its pages alike.
+void CutValue(const Key* key, std::string_view value, char* buffer) {
+    const bool quoted = key != nullptr && key->value == Value::kFileName;
+    size_t length = 0;
+    if (quoted) buffer[length++] = '"';
+    const size_t room = kValueMax - length;
+    const size_t taken = std::min(value.size(), room);
+    memcpy(buffer + length, value.data(), taken);
+    length += taken;
+    if (quoted && length < size_t(kValueMax)) buffer[length++] = '"';
+    buffer[length] = '\0';
+}
+
+}  // namespace
+
+struct RecordFill::State {
+    Reading reading;
+    const Kind* kind;  // of the element begun last; null for one of no kind
+    void* target;      // what its attributes fill; null when its entry was dropped
+};
+
+RecordFill::~RecordFill() {
+    if (state_ == nullptr) return;
+    free_font_descriptor(FinishReading(&state_->reading));
+    delete state_;
+}
+
+bool RecordFill::Start(int64_t bytesTotal) noexcept {
+    state_ = new (std::nothrow) State{};
+    return state_ != nullptr && StartReading(&state_->reading, bytesTotal);
+}
+
+void RecordFill::Begin(DescriptorLineKind kind, int line, int64_t bytesLeft) noexcept {
+    State& state = *state_;
+    state.reading.bytesLeft = bytesLeft;
+    state.kind = kind == LineKind::kNone ? nullptr : FindKind(kind);
+    state.target = nullptr;
+    if (observer_ != nullptr) observer_->Piece(line, std::string_view(), kind);
+    if (state.kind == nullptr || state.reading.outOfMemory) return;
+    MaybeObserver maybe{observer_};
+    state.target = TargetOf(state.reading, maybe, kind);
+}
+
+void RecordFill::Text(std::string_view name, std::string_view value) noexcept {
+    State& state = *state_;
+    const Key* key = state.kind != nullptr ? FindKey(*state.kind, name) : nullptr;
+    char text[kValueBuffer];
+    CutValue(key, value, text);
+    const bool stored = key != nullptr && state.target != nullptr && !state.reading.outOfMemory;
+    if (stored) {
+        if (key->value == Value::kNumber) *FieldOf(state.target, *key) = ParseNumber(text);
+        if (key->value == Value::kList) ParseList(text, FieldOf(state.target, *key), key->slots);
+        if (key->value == Value::kFileName) {
+            StoreFileName(state.reading, static_cast<PageEntry*>(state.target), text);
+        }
+    }
+    if (observer_ == nullptr) return;
+    ObservedAttribute attribute{};
+    attribute.kind = state.kind != nullptr ? state.kind->kind : LineKind::kNone;
+    attribute.key = name;
+    attribute.value = value.substr(0, size_t(kValueMax));
+    attribute.valueCut = value.size() > size_t(kValueMax);
+    attribute.field = key != nullptr ? key->field : nullptr;
+    attribute.stored = stored;
+    if (stored && key->value != Value::kFileName) {
+        attribute.numberCount = key->slots;
+        for (int i = 0; i < key->slots; ++i) attribute.numbers[i] = FieldOf(state.target, *key)[i];
+    }
+    observer_->Attribute(attribute);
+}
+
+void RecordFill::Number(std::string_view name, int32_t value) noexcept {
+    State& state = *state_;
+    const Key* key = state.kind != nullptr ? FindKey(*state.kind, name) : nullptr;
+    if (observer_ != nullptr || key == nullptr || key->value != Value::kNumber) {
+        // Told as its text, or a key the record holds in another shape.
+        char text[16];
+        snprintf(text, sizeof text, "%d", int(value));
+        Text(name, text);
+        return;
+    }
+    if (state.target != nullptr && !state.reading.outOfMemory) *FieldOf(state.target, *key) = value;
+}
+
+void RecordFill::End() noexcept {
+    State& state = *state_;
+    if (state.kind == nullptr || state.reading.outOfMemory) return;
+    MaybeObserver maybe{observer_};
+    FinishLine(state.reading, maybe, state.kind->kind);
+}
+
+FontDescriptor* RecordFill::Finish() noexcept {
+    if (state_ == nullptr) return nullptr;
+    FontDescriptor* record = FinishReading(&state_->reading);
+    delete state_;
+    state_ = nullptr;
+    return record;
+}
+
+void set_descriptor_failure(DescriptorFailure* failure, const char* format, ...) noexcept {
+    if (failure == nullptr) return;
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(failure->reason, sizeof failure->reason, format, arguments);
+    va_end(arguments);
 }

@@ -1,9 +1,12 @@
-// Reader of BMFont descriptors in their text form.
+// Reader of BMFont descriptors in each of their three forms, told apart by their first bytes
+// (descriptor_form.h). The XML and binary forms fill the same record as their text twins
+// (see record_fill.h); what follows here is about the text form, which has always been read.
 //
-// Lenient and single-pass: lines and keys of no known kind are passed over, a value that is no
-// number reads as 0, and the only failures are a source that cannot be opened and memory running
-// out. The reader cuts its input into pieces exactly as fgets into the plug-in's old buffer cut
-// a file, so a line longer than DESCRIPTOR_PIECE_MAX bytes is read as several lines.
+// The text form is read leniently and in a single pass: lines and keys of no known kind are
+// passed over, a value that is no number reads as 0, and the only failures are a source that
+// cannot be opened and memory running out. The reader cuts its input into pieces exactly as fgets
+// into the plug-in's old buffer cut a file, so a line longer than DESCRIPTOR_PIECE_MAX bytes is
+// read as several lines.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 1
@@ -21,6 +24,16 @@
 // is kept (its buffer holds one byte more, for the terminator).
 constexpr size_t DESCRIPTOR_PIECE_MAX = 1027;
 constexpr size_t DESCRIPTOR_VALUE_MAX = 511;
+
+// Why a descriptor that could be opened gave no record, as one line for the game maker
+// ("not well-formed XML at line 12 (...)"); empty when nothing was said.
+struct DescriptorFailure {
+    char reason[192];
+};
+
+// An XML or binary descriptor is read whole into memory (the text form streams): one larger than
+// this is refused. The largest fonts made hold a few megabytes.
+constexpr int64_t kWholeDescriptorMaxBytes = int64_t{64} << 20;
 
 // Where a descriptor's bytes come from when they are not read from a path: a stream the host
 // opened, a buffer in memory. A file is read through one of these too, so every source is cut
@@ -41,17 +54,26 @@ struct DescriptorSource {
 
 // Reads the descriptor file at path (used unchanged). Returns a new record that the caller
 // releases with free_font_descriptor, or null when the file cannot be opened (a folder counts
-// as such) or memory runs out. A file that opens always yields a record, whatever it holds.
-FontDescriptor* load_font_descriptor(const char* path) noexcept;
+// as such) or memory runs out. A text file that opens always yields a record, whatever it
+// holds; an XML or binary one yields none when it is broken (not well-formed, blocks that do
+// not add up, cut short, larger than kWholeDescriptorMaxBytes, or more than its memory
+// allows), and then `failure` (may be null) says why. Memory held while an XML or binary
+// descriptor is read stays within 4 times its size and 64 KiB, plus the record.
+FontDescriptor* load_font_descriptor(const char* path,
+                                     DescriptorFailure* failure = nullptr) noexcept;
 
 // Reads a descriptor from the source, exactly as load_font_descriptor reads a file of the same
 // bytes and size: the same pieces, the same bounds, the same record. Returns a new record, or
-// null when the source or its read is null or memory runs out.
-FontDescriptor* read_font_descriptor(const DescriptorSource* source) noexcept;
+// null when the source or its read is null, memory runs out or the descriptor is broken.
+FontDescriptor* read_font_descriptor(const DescriptorSource* source,
+                                     DescriptorFailure* failure = nullptr) noexcept;
 
-// The same, telling `observer` what the reader does as it goes (it may be null).
+// The same, telling `observer` what the reader does as it goes (it may be null). Of the XML
+// and binary forms every element is told as a piece (empty, on the element's line; the binary
+// form's on line 1) with its attributes, those of elements of no kind included (kNone).
 FontDescriptor* read_font_descriptor_observed(const DescriptorSource* source,
-                                              DescriptorObserver* observer) noexcept;
+                                              DescriptorObserver* observer,
+                                              DescriptorFailure* failure = nullptr) noexcept;
 
 // A read fed one line at a time, for readers that cut the lines themselves: begin with the
 // whole input's size (0 when not known), then give each line with the number of bytes that are

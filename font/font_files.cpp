@@ -11,9 +11,9 @@ PageImage Image(unsigned char* pixels, int width, int height, int channels) {
 
 }  // namespace
 
-FontDescriptor* LocalFontFiles::ReadDescriptor(const FileName& name) {
+FontDescriptor* LocalFontFiles::ReadDescriptor(const FileName& name, DescriptorFailure* failure) {
     if (name.route != FileRoute::kLocal) return nullptr;
-    return load_font_descriptor(name.path.c_str());
+    return load_font_descriptor(name.path.c_str(), failure);
 }
 
 PageImage LocalFontFiles::ReadPage(const FileName& name, size_t maxBytes) {

@@ -33,9 +33,10 @@ constexpr size_t kPageFileMaxBytes = size_t{PAGE_IMAGE_MAX_PIXELS} * 4 + (size_t
 
 class FontFiles {
   public:
-    // The descriptor at `name`, read; null when it cannot be opened or read. The caller
-    // releases it with free_font_descriptor.
-    virtual FontDescriptor* ReadDescriptor(const FileName& name) = 0;
+    // The descriptor at `name`, read; null when it cannot be opened or read, and then
+    // `failure` (may be null) says why when the file opened. The caller releases it with
+    // free_font_descriptor.
+    virtual FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) = 0;
     // The page image at `name`, decoded; its pixels are null when the name yields no image, or
     // when they would take more than maxBytes (see RefusedForBudget).
     virtual PageImage ReadPage(const FileName& name, size_t maxBytes) = 0;
@@ -47,7 +48,7 @@ class FontFiles {
 // Local files through the C library, at their paths as given; a game path opens nothing.
 class LocalFontFiles final : public FontFiles {
   public:
-    FontDescriptor* ReadDescriptor(const FileName& name) override;
+    FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) override;
     PageImage ReadPage(const FileName& name, size_t maxBytes) override;
 };
 

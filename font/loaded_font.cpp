@@ -55,7 +55,8 @@ std::vector<uint8_t> SingleChannelsByPage(const FontDescriptor& font) {
 }  // namespace
 
 void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& lookup) {
-    descriptor.reset(files.ReadDescriptor(name));
+    failure.reason[0] = '\0';
+    descriptor.reset(files.ReadDescriptor(name, &failure));
     if (!descriptor) return;
 
     const std::vector<uint8_t> singleChannels = SingleChannelsByPage(*descriptor);

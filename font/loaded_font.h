@@ -158,6 +158,8 @@ class LoadedFont {
     }
 
     std::unique_ptr<FontDescriptor, DescriptorFree> descriptor;  // owned; null = not loaded
+    // Why the descriptor was not loaded, when it opened but did not read; else empty.
+    DescriptorFailure failure{};
     std::string basePath;               // prepended to every file name, no separator added
     std::vector<PageImage> pageImages;  // one per page entry, same positions
     // For each page, the position in its PageCandidates list of the file its image was read

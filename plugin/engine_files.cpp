@@ -75,8 +75,8 @@ size_t ReadDescriptorBytes(void* context, char* buffer, size_t length, bool* fai
 
 bool EngineFontFiles::OpensGamePaths() const { return engine_->version >= kFirstStreamVersion; }
 
-FontDescriptor* EngineFontFiles::ReadDescriptor(const FileName& name) {
-    if (name.route == FileRoute::kLocal) return local_.ReadDescriptor(name);
+FontDescriptor* EngineFontFiles::ReadDescriptor(const FileName& name, DescriptorFailure* failure) {
+    if (name.route == FileRoute::kLocal) return local_.ReadDescriptor(name, failure);
     if (!OpensGamePaths()) return nullptr;
     OwnedStream stream(engine_->OpenFileStream(name.path.c_str(), kOpenExisting, kRead));
     if (!stream) return nullptr;
@@ -87,7 +87,7 @@ FontDescriptor* EngineFontFiles::ReadDescriptor(const FileName& name) {
     if (length < 0 || length > kDescriptorStreamMaxBytes) return nullptr;
     StreamSource reading{stream.get(), length, false};
     const DescriptorSource source{&reading, ReadDescriptorBytes, length};
-    FontDescriptor* descriptor = read_font_descriptor(&source);
+    FontDescriptor* descriptor = read_font_descriptor(&source, failure);
     if (reading.broken) {
         free_font_descriptor(descriptor);
         return nullptr;

@@ -25,7 +25,7 @@ class EngineFontFiles final : public FontFiles {
     bool OpensGamePaths() const;
 
     // A game descriptor whose stream opens prints "Loading " + the stream's GetPath() at once.
-    FontDescriptor* ReadDescriptor(const FileName& name) override;
+    FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) override;
     PageImage ReadPage(const FileName& name, size_t maxBytes) override;
 
   private:

@@ -33,13 +33,18 @@ void Letterwick::LoadFont(const char* file, int32_t fontNumber) noexcept {
 
         EngineFontFiles files(engine);
         std::unique_ptr<LoadedFont> font;
+        std::string why;  // of the first candidate that opened but did not read
         for (const DescriptorCandidate& candidate :
              DescriptorCandidates(prefix, file, files.OpensGamePaths())) {
             font = std::make_unique<LoadedFont>();
             font->Load(files, candidate.descriptor, candidate.pages);
             if (font->descriptor) break;
+            if (why.empty() && font->failure.reason[0] != '\0') {
+                why = path + ": " + font->failure.reason;
+            }
         }
         if (!font || !font->descriptor) {
+            if (!why.empty()) engine->PrintDebugConsole(why.c_str());
             engine->PrintDebugConsole(failedLine.c_str());
             return;  // an earlier font under this number stays stored and in use
         }

@@ -60,3 +60,7 @@ if [ "${1:-}" = "--shipping" ]; then
     # FreeType, HarfBuzz and pugixml for letterwick.exe, from Debian's sources; cached.
     bash "$(dirname "$0")/mingw_deps.sh" x86_64-w64-mingw32 >/dev/null
 fi
+
+# The plug-in compiles pugixml from Debian's own source (cmake/Pugixml.cmake): fetched once into
+# the cache here, where CMake then finds it for every preset and toolchain.
+bash "$(dirname "$0")/debian_source.sh" libpugixml-dev >/dev/null

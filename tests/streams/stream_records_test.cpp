@@ -55,7 +55,7 @@ TEST(StreamRecords, EveryCorpusFontReadsFromAStreamAsFromItsFile) {
             engine.files.faults[name] = way;
 
             Descriptor fromFile(load_font_descriptor(font.descriptor.c_str()));
-            Descriptor fromStream(files.ReadDescriptor(FileName{FileRoute::kGame, name}));
+            Descriptor fromStream(files.ReadDescriptor(FileName{FileRoute::kGame, name}, nullptr));
             ASSERT_NE(fromFile, nullptr);
             ASSERT_NE(fromStream, nullptr);
             testing_support::ExpectSameRecord(*fromFile, *fromStream);

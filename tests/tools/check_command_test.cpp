@@ -239,17 +239,6 @@ const FaultCase kFaults[] = {
      7,
      "changes",
      kConvert},
-    // Not well-formed XML: convert cannot read it either.
-    {"XmlDescriptor",
-     {{1, "<?xml version=\"1.0\"?>"}},
-     PageFile::kOutline,
-     "xml-descriptor",
-     1,
-     "changes",
-     nullptr,
-     nullptr,
-     nullptr,
-     2},
     {"CountTooSmall",
      {{4, "chars count=2"}},
      PageFile::kOutline,
@@ -499,26 +488,6 @@ const FaultCase kFaults[] = {
      "changes",
      kFromDistanceField,
      "multi-channel distance field"},
-    {"WellFormedXmlDescriptor",
-     {{0, kXmlCleanFont}},
-     PageFile::kOutline,
-     "xml-descriptor",
-     1,
-     "changes",
-     kConvert,
-     "cannot be read",
-     "no common line",
-     2},
-    {"BinaryDescriptor",
-     {{0, BinaryCleanFont()}},
-     PageFile::kOutline,
-     "binary-descriptor",
-     1,
-     "changes",
-     kConvert,
-     "cannot be read",
-     "no common line",
-     2},
 };
 
 void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
@@ -567,6 +536,50 @@ void WriteFont(const std::map<int, std::string>& edits, PageFile page) {
 std::string JsonFinding(const std::string& severity, const std::string& code, int line) {
     return "{\"severity\": \"" + severity + "\", \"code\": \"" + code +
            "\", \"line\": " + (line == 0 ? std::string("null") : std::to_string(line));
+}
+
+// The XML and binary forms are read by the plug-in: check reports what applies to any form,
+// and exits 2 only for one that cannot be read at all.
+TEST(Check, ReadsTheXmlAndBinaryFormsAsThePluginDoes) {
+    testing_support::ScratchDir scratch;
+    std::string noSpace = kXmlCleanFont;
+    noSpace.replace(noSpace.find("id=\"32\""), 7, "id=\"33\"");
+    std::string offPage = kXmlCleanFont;
+    offPage.replace(offPage.find("x=\"10\""), 6, "x=\"30\"");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {"xml", kXmlCleanFont, 0,
+         "fonts/t.fnt: the plug-in reads 3 glyphs, 1 kerning pair, "
+         "lineHeight 16, 1 page: 32x16 grey\nfonts/t.fnt: draws as meant\n"},
+        {"binary", BinaryCleanFont(), 0,
+         "fonts/t.fnt: the plug-in reads 3 glyphs, 1 kerning pair, lineHeight 16, 1 page: 32x16 "
+         "grey\nfonts/t.fnt: draws as meant\n"},
+        {"xml without a space", noSpace, 1, "no-space"},
+        {"xml with a glyph off its page", offPage, 1, "glyph-outside-page"},
+    };
+    for (const Case& c : cases) {
+        WriteFont({{0, c.bytes}}, PageFile::kOutline);
+        const bool json = c.status != 0;
+        const tools_testing::ToolRun run =
+            RunTool(json ? std::vector<std::string>{"check", "fonts/t.fnt", "--json"}
+                         : std::vector<std::string>{"check", "fonts/t.fnt"});
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << ": " << run.out;
+        // Nothing of the text form's line by line findings.
+        EXPECT_EQ(run.out.find("line-without-kind"), std::string::npos) << run.out;
+    }
+
+    // A text font whose first line makes it XML is broken XML: it cannot be read at all.
+    WriteFont({{1, "<?xml version=\"1.0\"?>"}}, PageFile::kOutline);
+    const tools_testing::ToolRun broken = RunTool({"check", "fonts/t.fnt"});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("the plug-in cannot read fonts/t.fnt: not well-formed XML at line 9"),
+              std::string::npos)
+        << broken.err;
 }
 
 class CheckFinds : public ::testing::TestWithParam<FaultCase> {};
@@ -639,15 +652,6 @@ TEST(Check, TextNamesTheCallThatMends) {
         run.out.find("fonts/t.fnt: letterwick convert fonts/t.fnt -o NEW.fnt mends them all\n"),
         std::string::npos)
         << run.out;
-
-    WriteFont({{0, kXmlCleanFont}}, PageFile::kOutline);
-    const tools_testing::ToolRun xml = RunTool({"check", "fonts/t.fnt"});
-    EXPECT_EQ(xml.status, 2);
-    EXPECT_NE(
-        xml.out.find("fonts/t.fnt: cannot be read: the plug-in reads only BMFont's text "
-                     "form\nfonts/t.fnt: letterwick convert fonts/t.fnt -o NEW.fnt mends it\n"),
-        std::string::npos)
-        << xml.out;
 
     WriteFont({{2, kCleanLines[1] + "\ndistanceField fieldType=sdf"}, {4, "chars count=9"}},
               PageFile::kOutline);

@@ -477,10 +477,10 @@ TEST_F(ConvertCommand, UnreadableInputsWriteNothing) {
     } const cases[] = {
         {"unclosed.xml", PlainForms().xml.substr(0, 300), "not well-formed XML"},
         {"mismatched.xml", "<font><info face=\"x\"></common></font>", "not well-formed XML"},
-        {"no-version.bin", binary.substr(0, 3), "cut short"},
-        {"block-header.bin", binary.substr(0, 7), "cut short"},
-        {"in-info.bin", binary.substr(0, 20), "cut short"},
-        {"in-kerning.bin", binary.substr(0, binary.size() - 3), "cut short"},
+        {"no-version.bin", binary.substr(0, 3), "no common line"},  // "BMF" alone is text
+        {"block-header.bin", binary.substr(0, 7), "cut short in a block header at byte 4"},
+        {"in-info.bin", binary.substr(0, 20), "binary block 1 at byte 4 claims"},
+        {"in-kerning.bin", binary.substr(0, binary.size() - 3), "claims 20 bytes, 17 are left"},
         {"version-9.bin", "BMF\x09" + binary.substr(4), "version 9"},
         {"no-common.fnt", "info face=\"x\"\nchar id=65\n", "no common line"},
     };

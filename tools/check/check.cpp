@@ -27,6 +27,10 @@ const char kCheckAbout[] =
     "With --data or --install, game paths ($DATA$/..., $INSTALLDIR$/...) are looked up as\n"
     "well, as an engine of 3.6.1 or newer opens them for the plug-in.\n"
     "\n"
+    "The plug-in reads BMFont's XML and binary descriptors as well; of those, check reports\n"
+    "what applies to any form: pages, glyphs off their page, a missing space, distance\n"
+    "fields, packed channels.\n"
+    "\n"
     "A finding that `letterwick convert` mends says so, and the last line gives the call:\n"
     "convert reads XML and binary descriptors, indentation, tabs, a byte-order mark, keys in\n"
     "any letter case, quoted numbers, CR line ends and counts that disagree with the lines;\n"
@@ -35,8 +39,8 @@ const char kCheckAbout[] =
 
 const char kCheckFooter[] =
     "Exit status: 0 when the font draws as meant (notes only), 1 when some finding changes\n"
-    "what is drawn, 2 when the font cannot be read: no such file, or a descriptor in BMFont's\n"
-    "XML or binary form, which the plug-in does not read (its finding is printed all the same).\n";
+    "what is drawn, 2 when the font cannot be read at all: no such file, or a broken XML or\n"
+    "binary descriptor (the line says why).\n";
 
 // One table: "name": [[field, ...], ...], and "nameLines": [line, ...].
 void PrintTableJson(const char* name, DescriptorLineKind kind,
@@ -142,10 +146,7 @@ int RunCheck(int argc, char** argv) {
             changes += finding.severity == Severity::kChanges;
         }
         const size_t notes = findings.all().size() - changes;
-        if (checked->form != FontForm::kText) {
-            std::printf("%s: cannot be read: the plug-in reads only BMFont's text form\n",
-                        path.c_str());
-        } else if (changes == 0) {
+        if (changes == 0) {
             std::printf(
                 "%s: draws as meant%s\n", path.c_str(),
                 notes == 0
@@ -158,6 +159,5 @@ int RunCheck(int argc, char** argv) {
         }
         PrintMendLine(path, checked->descriptor, findings);
     }
-    if (checked->form != FontForm::kText) return kExitError;
     return findings.ChangesDrawing() ? kExitFindings : kExitOk;
 }

@@ -1,22 +1,80 @@
 #include "tools/common/font_reader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
+#include "descriptor/descriptor_form.h"
+#include "descriptor/descriptor_reader.h"
 #include "tools/common/file_names.h"
+#include "tools/common/font_builder.h"
 #include "tools/common/tool_error.h"
 
 namespace {
 
-bool LooksLikeXml(const std::string& bytes) {
-    // pugixml reads UTF-16 too, told by its byte-order mark.
-    if (bytes.compare(0, 4, std::string("\xFF\xFE<\0", 4)) == 0) return true;
-    if (bytes.compare(0, 4, std::string("\xFE\xFF\0<", 4)) == 0) return true;
-    size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r'))) ++i;
-    return i < bytes.size() && bytes[i] == '<';
+// What the plug-in's reader tells of beside its record: the face and charset, and the keys of a
+// distance field wherever they stand (msdf-bmfont writes a <distanceField> element).
+class ExtrasWatcher final : public DescriptorObserver {
+  public:
+    explicit ExtrasWatcher(SourceFont& source) : source_(source) {}
+
+    void Piece(int lineNumber, std::string_view, DescriptorLineKind kind) override {
+        line_ = lineNumber;
+        kind_ = kind;
+    }
+
+    void Attribute(const ObservedAttribute& attribute) override {
+        const std::string key(attribute.key), value(attribute.value);
+        DistanceFieldKeys& field = source_.distanceField;
+        const bool marks =
+            key == "fieldType" || key == "distanceRange" ||
+            (key == "distanceField" && (LenientNumber(value) != 0 || value == "true"));
+        if (marks && !field.present) {
+            field.present = true;
+            field.line = line_;
+        }
+        if (key == "fieldType") {
+            field.fieldType = value;
+            for (char& c : field.fieldType) c = char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (key == "distanceRange") field.distanceRange = LenientNumber(value);
+        if (kind_ == DescriptorLineKind::kInfo && key == "face") source_.font.face = value;
+        if (kind_ == DescriptorLineKind::kInfo && key == "charset") source_.font.charset = value;
+    }
+
+  private:
+    SourceFont& source_;
+    int line_ = 0;
+    DescriptorLineKind kind_ = DescriptorLineKind::kNone;
+};
+
+struct Bytes {
+    const std::string* text;
+    size_t at;
+
+    static size_t Read(void* context, char* buffer, size_t length, bool* /*failed*/) {
+        Bytes& bytes = *static_cast<Bytes*>(context);
+        const size_t n = std::min(length, bytes.text->size() - bytes.at);
+        std::memcpy(buffer, bytes.text->data() + bytes.at, n);
+        bytes.at += n;
+        return n;
+    }
+};
+
+std::string PlainName(const char* value) {
+    if (value == nullptr) return "";
+    const std::string name = value;
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        return name.substr(1, name.size() - 2);
+    }
+    return name;
 }
 
 }  // namespace
@@ -35,20 +93,58 @@ SourceFont ReadSourceFont(const std::string& path) {
 }
 
 FontForm FormOf(const std::string& bytes) {
-    if (bytes.compare(0, 3, "BMF") == 0) return FontForm::kBinary;
-    return LooksLikeXml(bytes) ? FontForm::kXml : FontForm::kText;
+    switch (descriptor_form(bytes.data(), bytes.size())) {
+        case DescriptorForm::kBinary:
+            return FontForm::kBinary;
+        case DescriptorForm::kXml:
+            return FontForm::kXml;
+        case DescriptorForm::kText:
+            break;
+    }
+    return FontForm::kText;
 }
 
 SourceFont ReadSourceBytes(const std::string& bytes, const std::string& name) {
-    switch (FormOf(bytes)) {
-        case FontForm::kBinary:
-            return ReadBinaryForm(bytes, name);
-        case FontForm::kXml:
-            return ReadXmlForm(bytes, name);
-        case FontForm::kText:
-            break;
+    const FontForm form = FormOf(bytes);
+    if (form == FontForm::kText) return ReadTextForm(bytes, name);
+    return ReadRecordForm(bytes, name, form);
+}
+
+SourceFont ReadRecordForm(const std::string& bytes, const std::string& name, FontForm form) {
+    FontBuilder builder;
+    SourceFont extras;
+    ExtrasWatcher watcher(extras);
+    Bytes source{&bytes, 0};
+    const DescriptorSource reading{&source, Bytes::Read, static_cast<int64_t>(bytes.size())};
+    DescriptorFailure failure{};
+    std::unique_ptr<FontDescriptor, void (*)(FontDescriptor*)> record(
+        read_font_descriptor_observed(&reading, &watcher, &failure),
+        [](FontDescriptor* d) { free_font_descriptor(d); });
+    if (!record) {
+        throw ToolError(name + ": " +
+                        (failure.reason[0] != '\0' ? failure.reason : "cannot be read"));
     }
-    return ReadTextForm(bytes, name);
+    const FontDescriptor& r = *record;
+    BmFont& font = builder.font();
+    font.face = extras.font.face;
+    font.charset = extras.font.charset;
+    font.size = r.size, font.bold = r.bold, font.italic = r.italic, font.unicode = r.unicode;
+    font.stretchH = r.stretchH, font.smooth = r.smooth, font.aa = r.aa, font.outline = r.outline;
+    std::copy(std::begin(r.padding), std::end(r.padding), font.padding);
+    std::copy(std::begin(r.spacing), std::end(r.spacing), font.spacing);
+    font.lineHeight = r.lineHeight, font.base = r.base, font.scaleW = r.scaleW;
+    font.scaleH = r.scaleH, font.packed = r.packed, font.alphaChnl = r.alphaChnl;
+    font.redChnl = r.redChnl, font.greenChnl = r.greenChnl, font.blueChnl = r.blueChnl;
+    if (r.pageTable != nullptr) builder.SawCommon();
+    for (int32_t i = 0; i < r.pages && r.pageTable != nullptr; ++i) {
+        builder.pages().emplace_back(r.pageTable[i].id, PlainName(r.pageTable[i].file));
+    }
+    if (r.charTable != nullptr) font.chars.assign(r.charTable, r.charTable + r.charsCount);
+    if (r.kerningTable != nullptr) {
+        font.kernings.assign(r.kerningTable, r.kerningTable + r.kerningsCount);
+    }
+    builder.distanceField() = extras.distanceField;
+    return builder.Finish(form, name);
 }
 
 const char* FormName(FontForm form) {

@@ -27,8 +27,7 @@ struct SourceFont {
     std::vector<std::string> mended;  // one sentence for each thing that reading set right
 };
 
-// A descriptor's form, told by its first bytes: "BMF" is binary, "<" (after blanks and a
-// byte-order mark, UTF-8 or UTF-16) XML, anything else text.
+// A descriptor's form, told by its first bytes as the plug-in tells it (descriptor_form.h).
 FontForm FormOf(const std::string& bytes);
 
 // Reads the file in the form FormOf tells.
@@ -37,9 +36,11 @@ SourceFont ReadSourceFont(const std::string& path);
 // The same from the file's bytes, in the form FormOf tells.
 SourceFont ReadSourceBytes(const std::string& bytes, const std::string& name);
 
-// The three forms, from the file's bytes. `name` names the file in messages.
+// The forms, from the file's bytes. `name` names the file in messages. The text form is read
+// leniently here (see text_form_reader.cpp); the XML and binary forms by the plug-in's own
+// reader, whose record is taken as it is, with the face, charset and distance-field keys it
+// tells of besides.
 SourceFont ReadTextForm(const std::string& bytes, const std::string& name);
-SourceFont ReadXmlForm(const std::string& bytes, const std::string& name);
-SourceFont ReadBinaryForm(const std::string& bytes, const std::string& name);
+SourceFont ReadRecordForm(const std::string& bytes, const std::string& name, FontForm form);
 
 const char* FormName(FontForm form);

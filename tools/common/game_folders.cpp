@@ -35,10 +35,10 @@ std::string GameFileMap::LocalPath(const FileName& name) const {
     return files_.Resolve(name.path).generic_u8string();  // '/' on every system, as shown
 }
 
-FontDescriptor* MappedFontFiles::ReadDescriptor(const FileName& name) {
+FontDescriptor* MappedFontFiles::ReadDescriptor(const FileName& name, DescriptorFailure* failure) {
     const std::string path = map_.LocalPath(name);
     if (path.empty()) return nullptr;
-    return local_.ReadDescriptor(FileName{FileRoute::kLocal, path});
+    return local_.ReadDescriptor(FileName{FileRoute::kLocal, path}, failure);
 }
 
 PageImage MappedFontFiles::ReadPage(const FileName& name, size_t maxBytes) {

@@ -39,7 +39,7 @@ class GameFileMap {
 class MappedFontFiles final : public FontFiles {
   public:
     explicit MappedFontFiles(const GameFileMap& map) : map_(map) {}
-    FontDescriptor* ReadDescriptor(const FileName& name) override;
+    FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) override;
     PageImage ReadPage(const FileName& name, size_t maxBytes) override;
 
   private:

@@ -33,9 +33,10 @@ int32_t LineEntry::Number(const std::string& field) const {
 }
 
 DescriptorLines ScanDescriptorLines(const std::string& bytes, FontForm form, Findings& findings) {
-    // Another form's lines would only make noise; its tables are still the reader's.
+    // What the text form's lines say would be noise of another form; its tables, with the
+    // lines of their elements, are still the reader's.
     Findings unsaid;
-    LineWatcher watcher(ReportOtherForm(form, findings) ? unsaid : findings);
+    LineWatcher watcher(form == FontForm::kText ? findings : unsaid);
     Bytes source{&bytes, 0};
     const DescriptorSource reading{&source, Bytes::Read, static_cast<int64_t>(bytes.size())};
     free_font_descriptor(read_font_descriptor_observed(&reading, &watcher));

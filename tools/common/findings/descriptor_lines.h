@@ -36,8 +36,8 @@ struct DescriptorLines {
     std::string charset;  // the info line's charset value, quotes dropped
 };
 
-// `form` is the descriptor's form (FormOf): of another form than text only the form is said,
-// since its lines would only make noise.
+// `form` is the descriptor's form (FormOf): of another form than text nothing is said about
+// its lines; its tables are filled all the same.
 DescriptorLines ScanDescriptorLines(const std::string& bytes, FontForm form, Findings& findings);
 
 // Text from the file made safe to quote in a message: control bytes and bytes that are not

@@ -66,16 +66,16 @@ std::unique_ptr<CheckedFont> CheckFont(const std::string& path, const GameFolder
     const std::string bytes = ReadWholeFile(checked->descriptor);
     MappedFontFiles fontFiles(files);
     checked->font.Load(fontFiles, chosen->descriptor, chosen->pages);
-    if (!checked->font.descriptor) throw ToolError("the plug-in cannot read " + path);
+    if (!checked->font.descriptor) {
+        const char* reason = checked->font.failure.reason;
+        throw ToolError("the plug-in cannot read " + path +
+                        (reason[0] != '\0' ? std::string(": ") + reason : std::string()));
+    }
     checked->form = FormOf(bytes);
     checked->lines = ScanDescriptorLines(bytes, checked->form, checked->findings);
     const std::unique_ptr<SourceFont> source = ReadAsConvertDoes(bytes, checked->descriptor);
     const DistanceFieldKeys keys = source ? source->distanceField : DistanceFieldKeys();
-    if (checked->form == FontForm::kText) {
-        InspectFont(checked->font, chosen->pages, files, checked->lines, keys, checked->findings);
-    } else if (keys.present) {
-        ReportDistanceFieldKeys(keys, checked->findings);
-    }
+    InspectFont(checked->font, chosen->pages, files, checked->lines, keys, checked->findings);
     NameConvertMends(source.get(), checked->findings);
     return checked;
 }

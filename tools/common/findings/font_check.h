@@ -16,8 +16,8 @@ struct CheckedFont {
     std::string descriptor;  // the file it was read from
     DescriptorLines lines;   // which line filled which table entry
     Findings findings;
-    // The descriptor's form. The plug-in reads only the text form: in another one it finds
-    // nothing, and check reports only the form (and a distance field).
+    // The descriptor's form. Of the XML and binary forms check reports what applies to any
+    // form: what it finds in the loaded font, none of the text form's line by line findings.
     FontForm form = FontForm::kText;
 };
 

@@ -12,9 +12,6 @@
 #include "tools/common/findings/findings.h"
 #include "tools/common/font_reader.h"
 
-// other_forms.cpp: xml-descriptor, binary-descriptor. True when the form is not the text form.
-bool ReportOtherForm(FontForm form, Findings& findings);
-
 // long_lines.cpp: line-too-long, said once the line's last piece has come.
 class LongLines {
   public:
