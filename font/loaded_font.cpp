@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "font/page_decoder.h"
 #include "font/page_paths.h"
@@ -148,17 +150,62 @@ bool BelongsBefore(const Index& index, typename Index::iterator position, int32_
            (position == index.begin() || std::prev(position)->first < key);
 }
 
+// The order in which BuildIndexes takes a table's entries, from the end: the positions by key,
+// and of equal keys by position. Empty when the table is in that order already, as most are:
+// the positions themselves. Tables out of order (real fonts list their kerning pairs in any
+// order) are sorted first, so that every insertion still goes next to the one before and
+// needs no search of the index, whatever the order of the file. A radix sort of the keys, a
+// byte at a time from the lowest, each pass stable and skipped where all keys share its byte.
+template <typename Entry, typename KeyOf>
+std::vector<uint32_t> OrderByKey(const Entry* table, int32_t count, KeyOf keyOf) {
+    std::vector<uint32_t> order;
+    bool inOrder = true;
+    for (int32_t i = 1; i < count && inOrder; ++i) {
+        inOrder = keyOf(table[i - 1]) <= keyOf(table[i]);
+    }
+    if (inOrder) return order;
+
+    // Key (made unsigned, in the same order) in the high half, position in the low; and how
+    // many keys have each value of each byte, for every byte in the one pass.
+    const size_t n = static_cast<size_t>(count);
+    std::unique_ptr<uint64_t[]> keys(new uint64_t[n]), sorted(new uint64_t[n]);
+    std::vector<size_t> starts(4 * 256, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t key = static_cast<uint32_t>(keyOf(table[i])) ^ 0x80000000u;
+        keys[i] = uint64_t{key} << 32 | i;
+        for (int byte = 0; byte < 4; ++byte)
+            ++starts[static_cast<size_t>(byte) * 256 + (key >> 8 * byte & 0xFF)];
+    }
+    for (int byte = 0; byte < 4; ++byte) {
+        size_t* start = &starts[static_cast<size_t>(byte) * 256];
+        if (std::find(start, start + 256, n) != start + 256) continue;  // one value for all
+        size_t sum = 0;
+        for (size_t b = 0; b < 256; ++b) sum += std::exchange(start[b], sum);
+        const int shift = 32 + 8 * byte;
+        for (size_t i = 0; i < n; ++i) sorted[start[keys[i] >> shift & 0xFF]++] = keys[i];
+        keys.swap(sorted);
+    }
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(keys[i]);
+    return order;
+}
+
 }  // namespace
 
-// Built from the end of the tables: of equal ids the last glyph wins, which is the first one met,
-// so no entry is ever replaced; and each pair goes first in its equal range, which so lists its
-// pairs in descriptor order. The tables are mostly in ascending order, so each insertion's
-// place is next to the one before and costs no search.
+// Built from the end of the tables, in the order OrderByKey gives: of equal ids the last glyph
+// wins, which is the first one met, so no entry is ever replaced; and each pair goes first in
+// its equal range, which so lists its pairs in descriptor order. In that order each
+// insertion's place is next to the one before and costs no search.
 void LoadedFont::BuildIndexes() {
     const CharEntry* glyphs = descriptor->charTable;
-    glyphLookup.Start(glyphs, descriptor->charsCount);
+    const int32_t glyphCount = descriptor->charsCount;
+    const std::vector<uint32_t> glyphOrder =
+        OrderByKey(glyphs, glyphCount, [](const CharEntry& glyph) { return glyph.id; });
+    glyphLookup.Start(glyphs, glyphCount);
     auto glyphPlace = glyphIndex.end();
-    for (int32_t i = descriptor->charsCount; i-- > 0;) {
+    for (int32_t k = glyphCount; k-- > 0;) {
+        const int32_t i =
+            glyphOrder.empty() ? k : static_cast<int32_t>(glyphOrder[static_cast<size_t>(k)]);
         const CharEntry* glyph = &glyphs[i];
         if (!BelongsBefore(glyphIndex, glyphPlace, glyph->id)) {
             glyphPlace = glyphIndex.lower_bound(glyph->id);
@@ -170,11 +217,24 @@ void LoadedFont::BuildIndexes() {
     // The hash's slots are where the time goes: each is asked for well before it is set.
     constexpr int32_t kAhead = 16;
     const KerningEntry* pairs = descriptor->kerningTable;
-    kerningLookup.Start(pairs, descriptor->kerningsCount);
+    const int32_t pairCount = descriptor->kerningsCount;
+    const std::vector<uint32_t> pairOrder =
+        OrderByKey(pairs, pairCount, [](const KerningEntry& pair) { return pair.first; });
+    const auto position = [&pairOrder](int32_t k) {
+        return pairOrder.empty() ? k : static_cast<int32_t>(pairOrder[static_cast<size_t>(k)]);
+    };
+    kerningLookup.Start(pairs, pairCount);
     auto pairPlace = kerningIndex.end();
-    for (int32_t i = descriptor->kerningsCount; i-- > 0;) {
-        if (i >= kAhead) kerningLookup.Prefetch(pairs[i - kAhead].first, pairs[i - kAhead].second);
-        const KerningEntry* pair = &pairs[i];
+    for (int32_t k = pairCount; k-- > 0;) {
+        if (k >= kAhead) {
+            const KerningEntry& ahead = pairs[position(k - kAhead)];
+            kerningLookup.Prefetch(ahead.first, ahead.second);
+            // Out of order, the pairs themselves are read at random: asked for further ahead.
+            if (!pairOrder.empty() && k >= 2 * kAhead) {
+                __builtin_prefetch(&pairs[position(k - 2 * kAhead)]);
+            }
+        }
+        const KerningEntry* pair = &pairs[position(k)];
         if (!BelongsBefore(kerningIndex, pairPlace, pair->first)) {
             pairPlace = kerningIndex.lower_bound(pair->first);
         }

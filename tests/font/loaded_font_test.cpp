@@ -275,8 +275,9 @@ TEST(LoadedFont, IndexesFollowDescriptorOrder) {
     EXPECT_EQ(amounts, (std::vector<int32_t>{-1, -2, -3}));
 }
 
-// The indexes are built from the end of the tables with each place guessed from the one
-// before; in whatever order the ids come, they hold what inserting in descriptor order holds.
+// The indexes are built from the end of the tables in the order of their ids, a table out of
+// order sorted first; in whatever order the ids come, they hold what inserting in descriptor
+// order holds.
 TEST(LoadedFont, IndexesAreTheSameInAnyTableOrder) {
     struct Order {
         const char* name;
