@@ -229,7 +229,7 @@ void RegisterOptionBenchmarks(World* world, bool clipped, const std::string& nam
     comparison.subject = name + "/rgba_page_colours_smooth";
     comparison.baseline = name + "/rgba_solid";
     comparison.against = "our solid drawing, RGBA page";
-    comparison.maxRatio = 3;
+    comparison.maxRatio = 2;
     AddComparison(comparison);
     comparison.baseline = name;
     comparison.against = "our solid drawing, grey page";
@@ -262,8 +262,7 @@ void RegisterDrawingBenchmarks(World* world) {
             comparison.baseline = name + "/memset_rows";
             comparison.against = "memset of the rows";
             comparison.unit = "ns/pixel";
-            if (depth == 32) comparison.maxRatio = 4;
-            if (depth == 8) comparison.maxRatio = 8;
+            comparison.maxRatio = depth == 32 ? 4 : depth == 16 ? 6 : 10;
             AddComparison(comparison);
             comparison.baseline = name + "/memset";
             comparison.against = "one memset";

@@ -3,9 +3,12 @@
 // to decode, beside reading the descriptor's lines with fgets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_world.h"
 #include "bench/ratios.h"
@@ -38,8 +41,10 @@ void LoadFontWithoutPages(benchmark::State& state, World* world, const Generated
 }
 
 // A copy of the font's descriptor whose page lines name files that are not there: loading it
-// is the load less its page decoding (a page not found costs a failed open or two).
-std::string WriteWithoutPages(const GeneratedFont& font) {
+// is the load less its page decoding (a page not found costs a failed open or two). Unordered:
+// its kerning lines in an order of chance, as some generators write them, in place of by
+// first and second.
+std::string WriteWithoutPages(const GeneratedFont& font, bool unordered) {
     std::ifstream in(font.descriptor, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -47,7 +52,19 @@ std::string WriteWithoutPages(const GeneratedFont& font) {
     for (size_t at = 0; (at = descriptor.find("file=\"", at)) != std::string::npos; at += 6) {
         descriptor.insert(at + 6, "absent_");
     }
-    const std::string name = "without_pages_" + font.descriptor;
+    if (unordered) {
+        std::vector<std::string> lines;
+        std::istringstream split(descriptor);
+        for (std::string line; std::getline(split, line);) lines.push_back(line + "\n");
+        const auto kernings = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("kerning ", 0) == 0;
+        });
+        std::shuffle(kernings, lines.end(), std::mt19937(2024));
+        descriptor.clear();
+        for (const std::string& line : lines) descriptor += line;
+    }
+    const std::string name =
+        std::string(unordered ? "unordered_" : "") + "without_pages_" + font.descriptor;
     std::ofstream(name, std::ios::binary) << descriptor;
     return name;
 }
@@ -86,7 +103,7 @@ void Register(World* world, const std::string& label, const GeneratedFont* font,
 
     const std::string withoutPages = "load/" + label + "/without_pages";
     benchmark::RegisterBenchmark(withoutPages.c_str(), LoadFontWithoutPages, world, font,
-                                 WriteWithoutPages(*font))
+                                 WriteWithoutPages(*font, false))
         ->Unit(benchmark::kMillisecond);
     Comparison lines;
     lines.figure = "Font load without its pages, " + label;
@@ -96,6 +113,15 @@ void Register(World* world, const std::string& label, const GeneratedFont* font,
     lines.shown = Shown::kMegabytesPerSecond;
     lines.unit = "MB/s";
     lines.maxRatio = withGoal ? 6 : 0;
+    AddComparison(lines);
+
+    // The same lines with the kerning pairs out of order: the baseline reads the same bytes.
+    const std::string unordered = withoutPages + "/unordered_kerning";
+    benchmark::RegisterBenchmark(unordered.c_str(), LoadFontWithoutPages, world, font,
+                                 WriteWithoutPages(*font, true))
+        ->Unit(benchmark::kMillisecond);
+    lines.figure = "Font load without its pages, " + label + ", pairs out of order";
+    lines.subject = unordered;
     AddComparison(lines);
 }
 

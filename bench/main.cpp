@@ -4,16 +4,52 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "bench/bench_world.h"
 #include "bench/ratios.h"
 #include "host/scratch_folder.h"
+#include "render/glyph_rows.h"
 
 namespace {
 
 int64_t gAllocations = 0;
+
+const char* const kRowPathNames[] = {"plain", "sse2", "avx2"};
+
+// Our own options, taken out of the arguments before Google Benchmark reads them:
+// --row_path=plain|sse2|avx2 caps the row path drawing takes (render/glyph_rows.h), so that each
+// path the processor has can be measured; --ratios_out=FILE also writes the table's rows as
+// tab-separated fields, which scripts/bench.sh puts side by side for several builds.
+bool TakeOwnOptions(int* argc, char** argv, std::string* ratiosOut) {
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strncmp(argument, "--row_path=", 11) == 0) {
+            bool known = false;
+            for (int path = 0; path < 3; ++path) {
+                if (std::strcmp(argument + 11, kRowPathNames[path]) == 0) {
+                    glyph_rows::RowPathLimit() = static_cast<glyph_rows::RowPath>(path);
+                    known = true;
+                }
+            }
+            if (!known) {
+                std::fprintf(stderr, "letterwick_bench: --row_path is plain, sse2 or avx2\n");
+                return false;
+            }
+        } else if (std::strncmp(argument, "--ratios_out=", 13) == 0) {
+            *ratiosOut = argument + 13;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    *argc = kept;
+    argv[kept] = nullptr;
+    return true;
+}
 
 }  // namespace
 
@@ -29,6 +65,8 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 int64_t bench::Allocations() { return gAllocations; }
 
 int main(int argc, char** argv) {
+    std::string ratiosOut;
+    if (!TakeOwnOptions(&argc, argv, &ratiosOut)) return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
@@ -65,7 +103,10 @@ int main(int argc, char** argv) {
 
         bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        const std::string build = std::to_string(8 * sizeof(void*)) +
+                                  "-bit build, rows drawn with " +
+                                  kRowPathNames[static_cast<int>(glyph_rows::FastestRowPath())];
+        reporter.PrintRatios(build, ratiosOut);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "letterwick_bench: %s\n", error.what());
         return 1;

@@ -85,11 +85,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     }
 }
 
-int RatioReporter::PrintRatios() const {
+int RatioReporter::PrintRatios(const std::string& build, const std::string& tableFile) const {
     utsname system{};
     uname(&system);
-    std::printf("\nMachine: %s, %ld logical CPUs, %s %s; %s\n\n", CpuName().c_str(),
-                sysconf(_SC_NPROCESSORS_ONLN), system.sysname, system.release, "g++ " __VERSION__);
+    std::printf("\nMachine: %s, %ld logical CPUs, %s %s; %s; %s\n\n", CpuName().c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN), system.sysname, system.release, "g++ " __VERSION__,
+                build.c_str());
+    FILE* table = tableFile.empty() ? nullptr : std::fopen(tableFile.c_str(), "w");
     std::printf("| figure | Letterwick | baseline | ratio | goal |\n");
     std::printf("|---|---|---|---|---|\n");
     int missed = 0;
@@ -117,13 +119,20 @@ int RatioReporter::PrintRatios() const {
                 std::string(goal.empty() ? "" : ", ") + ">= " + Format(c.minFigure) + " " + c.unit;
             met = met && figure >= c.minFigure;
         }
-        if (!goal.empty()) goal += met ? ": met" : ": MISSED";
+        const std::string verdict = goal.empty() ? "" : met ? "met" : "MISSED";
+        if (table != nullptr) {
+            std::fprintf(table, "%s\t%s\t%s %s\t%s\t%s\t%s\n", c.figure.c_str(), c.against.c_str(),
+                         Format(figure).c_str(), c.unit.c_str(), Format(ratio).c_str(),
+                         goal.c_str(), verdict.c_str());
+        }
+        if (!goal.empty()) goal += ": " + verdict;
         if (!met) ++missed;
         std::printf("| %s | %s %s | %s: %s %s | %s | %s |\n", c.figure.c_str(),
                     Format(figure).c_str(), c.unit.c_str(), c.against.c_str(),
                     Format(Figure(c.shown, baseline->second)).c_str(), c.unit.c_str(),
                     Format(ratio).c_str(), goal.c_str());
     }
+    if (table != nullptr) std::fclose(table);
     std::printf(
         "\nratio: Letterwick's time over the baseline's for the same work (below 1 is "
         "faster).\n");

@@ -37,9 +37,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // The comparisons as a Markdown table, with the machine they ran on. Returns the number
-    // of goals missed.
-    int PrintRatios() const;
+    // The comparisons as a Markdown table, with the machine and the build they ran on; with a
+    // file name, the same rows into that file, one a line, their fields separated by tabs.
+    // Returns the number of goals missed.
+    int PrintRatios(const std::string& build, const std::string& tableFile) const;
 
   private:
     std::map<std::string, double> nanosecondsPerUnit;

@@ -178,6 +178,10 @@ void RegisterWidthBenchmarks(World* world) {
             if (font.number == kLatinFont && std::string(text.label) != "cjk") {
                 comparison.maxFigure = 10;
             }
+            // Texts whose characters the font has: the Latin font lacks ideographs.
+            if (font.number != kLatinFont || std::string(text.label) != "cjk") {
+                comparison.maxRatio = 0.2;
+            }
             AddComparison(comparison);
         }
         for (const Text& text : wraps) {

@@ -274,10 +274,13 @@ template <int Channels>
 LW_AVX2 inline __m256i LoadPagePair(const unsigned char* first, const unsigned char* second) {
     static_assert(Channels != 3, "three-channel pages take the plain loop");
     if constexpr (Channels == 1) {
-        uint32_t a, b;
+        // Joined in a vector register: on 32-bit x86 a 64-bit join would go through memory,
+        // two stores read back as one load, which waits for both to complete.
+        int32_t a, b;
         std::memcpy(&a, first, sizeof a);
         std::memcpy(&b, second, sizeof b);
-        return _mm256_set1_epi64x(static_cast<int64_t>(uint64_t{b} << 32 | a));
+        return _mm256_broadcastq_epi64(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)));
     } else if constexpr (Channels == 2) {
         const __m128i both =
             _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
