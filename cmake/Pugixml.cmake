@@ -29,10 +29,11 @@ if(NOT EXISTS "${LETTERWICK_PUGIXML_SOURCE}/src/pugixml.cpp")
                         "${LETTERWICK_PUGIXML_SOURCE}")
 endif()
 
+set(LETTERWICK_PUGIXML_DEFINITIONS
+    PUGIXML_NO_EXCEPTIONS PUGIXML_NO_XPATH PUGIXML_NO_STL PUGIXML_COMPACT)
 add_library(letterwick_pugixml STATIC "${LETTERWICK_PUGIXML_SOURCE}/src/pugixml.cpp")
 target_include_directories(letterwick_pugixml SYSTEM PUBLIC "${LETTERWICK_PUGIXML_SOURCE}/src")
-target_compile_definitions(letterwick_pugixml PUBLIC
-    PUGIXML_NO_EXCEPTIONS PUGIXML_NO_XPATH PUGIXML_NO_STL PUGIXML_COMPACT)
+target_compile_definitions(letterwick_pugixml PUBLIC ${LETTERWICK_PUGIXML_DEFINITIONS})
 target_compile_options(letterwick_pugixml PRIVATE -w)
 set_target_properties(letterwick_pugixml PROPERTIES
     CXX_VISIBILITY_PRESET hidden

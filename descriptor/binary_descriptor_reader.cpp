@@ -187,14 +187,17 @@ class BinaryWalk {
         return true;
     }
 
-    // A page line for each name, as the text twin has them after its common line.
+    // A page line for each name, as the text twin has them after its common line, for the
+    // pages the common block counts: a name takes as little as one byte, where a text line
+    // takes five, so names past the count would let a small file make a large table.
     bool Pages(const Block& block) {
         std::string_view name;
         for (size_t at = 0; at < block.size(); at += name.size() + 1) {
             if (!block.Text(at, &name)) return Short("pages");
         }
+        const int32_t pages = fill_.Count(DescriptorTable::kPages);
         int32_t id = 0;
-        for (size_t at = 0; at < block.size(); at += name.size() + 1, ++id) {
+        for (size_t at = 0; at < block.size() && id < pages; at += name.size() + 1, ++id) {
             block.Text(at, &name);
             fill_.Begin(DescriptorLineKind::kPage, kLine, left_ - int64_t(at));
             fill_.Number("id", id);

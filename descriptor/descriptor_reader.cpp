@@ -905,7 +905,6 @@ const char* descriptor_key(DescriptorLineKind kind, size_t index) noexcept {
 namespace {
 
 struct MaybeObserver {
-    static constexpr bool kWatching = true;
     DescriptorObserver* to;
     void Table(DescriptorTable table, int32_t declared, int32_t size) {
         if (to != nullptr) to->Table(table, declared, size);
@@ -1019,6 +1018,20 @@ void RecordFill::End() noexcept {
     if (state.kind == nullptr || state.reading.outOfMemory) return;
     MaybeObserver maybe{observer_};
     FinishLine(state.reading, maybe, state.kind->kind);
+}
+
+int32_t RecordFill::Count(DescriptorTable table) const noexcept {
+    const FontDescriptor* record = state_ != nullptr ? state_->reading.record : nullptr;
+    if (record == nullptr) return 0;
+    switch (table) {
+        case DescriptorTable::kPages:
+            return record->pageTable != nullptr ? record->pages : 0;
+        case DescriptorTable::kChars:
+            return record->charTable != nullptr ? record->charsCount : 0;
+        case DescriptorTable::kKernings:
+            break;
+    }
+    return record->kerningTable != nullptr ? record->kerningsCount : 0;
 }
 
 FontDescriptor* RecordFill::Finish() noexcept {

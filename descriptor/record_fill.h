@@ -38,6 +38,9 @@ class RecordFill {
     void Number(std::string_view key, int32_t value) noexcept;
     void End() noexcept;
 
+    // The entries the table holds now (0 when it has not been made).
+    int32_t Count(DescriptorTable table) const noexcept;
+
     // The record, or null when memory ran out; the fill owns nothing afterwards.
     FontDescriptor* Finish() noexcept;
 

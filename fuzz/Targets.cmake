@@ -12,5 +12,6 @@ target_compile_options(letterwick_fuzz_support PRIVATE ${LETTERWICK_FUZZ_OPTIONS
 letterwick_warnings(letterwick_fuzz_support)
 
 letterwick_fuzz_target(descriptor_reader descriptor_reader_fuzz.cpp)
+letterwick_fuzz_target(descriptor_forms descriptor_forms_fuzz.cpp)
 letterwick_fuzz_target(font_road font_road_fuzz.cpp)
 letterwick_fuzz_target(utf8_text utf8_text_fuzz.cpp)

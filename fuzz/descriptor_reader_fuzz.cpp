@@ -1,7 +1,8 @@
 // The descriptor reader on arbitrary bytes: once as a file through load_font_descriptor, once
 // watched by an observer (which must change nothing it reads), and once line by line through
 // parse_descriptor_line, each line in a heap buffer of exactly its own size so that a read past
-// its end is caught.
+// its end is caught. Bytes that begin as an XML or binary descriptor may give no record; the
+// descriptor_forms target reads those.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "descriptor/descriptor_form.h"
 #include "descriptor/descriptor_reader.h"
 #include "fuzz/fuzz_support.h"
 
@@ -61,9 +63,12 @@ void ReadAsFile(const uint8_t* data, size_t size) {
     fuzz::WriteBytes("descriptor.fnt", data, size);
     FontDescriptor* descriptor = nullptr;
     const int64_t peak = fuzz::PeakHeapDuring(Load, &descriptor);
-    fuzz::Check(descriptor != nullptr, "a file that opens yields no record");
+    const bool text = descriptor_form(reinterpret_cast<const char*>(data), size) ==
+                      DescriptorForm::kText;
+    fuzz::Check(descriptor != nullptr || !text, "a text file that opens yields no record");
     fuzz::Check(peak <= kReaderFixedBytes + kReaderFactor * static_cast<int64_t>(size),
                 "the reader held more than 16 times the file");
+    if (descriptor == nullptr) return;
     CheckRecord(*descriptor, size);
     free_font_descriptor(descriptor);
 }
@@ -122,8 +127,9 @@ void ReadWatched(const uint8_t* data, size_t size) {
     const DescriptorSource source{&bytes, Bytes::Read, static_cast<int64_t>(size)};
     Listener listener;
     FontDescriptor* watched = read_font_descriptor_observed(&source, &listener);
-    fuzz::Check(plain != nullptr && watched != nullptr, "a read yields no record");
-    fuzz::Check(SameTables(*plain, *watched), "being watched changed what was read");
+    fuzz::Check((plain != nullptr) == (watched != nullptr), "being watched changed the outcome");
+    fuzz::Check(plain == nullptr || SameTables(*plain, *watched),
+                "being watched changed what was read");
     free_font_descriptor(plain);
     free_font_descriptor(watched);
 }

@@ -267,7 +267,144 @@ def utf8_text():
         write("utf8_text", name, data)
 
 
+def text_records(data):
+    """The lines of a text descriptor as (kind, {key: value}), values without their quotes."""
+    records = []
+    for line in data.decode("latin-1").splitlines():
+        words = line.split(None, 1)
+        if not words or words[0] not in ("info", "common", "page", "chars", "char", "kernings",
+                                         "kerning"):
+            continue
+        rest = words[1] if len(words) > 1 else ""
+        values = {}
+        i = 0
+        while i < len(rest):
+            while i < len(rest) and rest[i] in " \t":
+                i += 1
+            start = i
+            while i < len(rest) and rest[i] not in " \t=":
+                i += 1
+            key = rest[start:i]
+            if i >= len(rest) or rest[i] != "=":
+                continue
+            i += 1
+            if i < len(rest) and rest[i] == '"':
+                end = rest.find('"', i + 1)
+                end = len(rest) if end < 0 else end
+                values[key] = rest[i + 1:end]
+                i = end + 1
+            else:
+                start = i
+                while i < len(rest) and rest[i] not in " \t":
+                    i += 1
+                values[key] = rest[start:i]
+        records.append((words[0], values))
+    return records
+
+
+def xml_twin(records):
+    def escape(text):
+        return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+                .replace('"', "&quot;"))
+    out = ['<?xml version="1.0"?>', "<font>"]
+    group = None
+    for kind, values in records:
+        wanted = {"page": "pages", "char": "chars", "kerning": "kernings"}.get(kind)
+        if group and wanted != group:
+            out.append("  </%s>" % group)
+            group = None
+        attributes = "".join(' %s="%s"' % (k, escape(v)) for k, v in values.items())
+        if kind in ("chars", "kernings"):
+            out.append("  <%s%s>" % (kind, attributes))
+            group = kind
+        elif wanted:
+            if not group:
+                out.append("  <%s>" % wanted)
+                group = wanted
+            out.append("    <%s%s/>" % (kind, attributes))
+        else:
+            out.append("  <%s%s/>" % (kind, attributes))
+    if group:
+        out.append("  </%s>" % group)
+    out.append("</font>")
+    return ("\n".join(out) + "\n").encode("utf-8")
+
+
+def binary_twin(records):
+    def number(values, key):
+        try:
+            return int(values.get(key, "0"))
+        except ValueError:
+            return 0
+
+    def block(kind, body):
+        return bytes([kind]) + struct.pack("<I", len(body)) + body
+    out = b"BMF\x03"
+    for kind, v in records:
+        if kind == "info":
+            padding = [int(x or 0) for x in (v.get("padding", "0,0,0,0") + ",0,0,0").split(",")[:4]]
+            spacing = [int(x or 0) for x in (v.get("spacing", "0,0") + ",0").split(",")[:2]]
+            bits = (number(v, "smooth") << 7 | number(v, "unicode") << 6 |
+                    number(v, "italic") << 5 | number(v, "bold") << 4) & 0xFF
+            body = struct.pack("<hBBHB4B2bB", max(-32768, min(32767, number(v, "size"))), bits, 0,
+                               number(v, "stretchH") & 0xFFFF, number(v, "aa") & 0xFF,
+                               *[p & 0xFF for p in padding],
+                               *[max(-128, min(127, x)) for x in spacing],
+                               number(v, "outline") & 0xFF)
+            out += block(1, body + v.get("face", "").encode("latin-1") + b"\0")
+        elif kind == "common":
+            out += block(2, struct.pack("<5H5B", *[number(v, k) & 0xFFFF for k in (
+                "lineHeight", "base", "scaleW", "scaleH", "pages")], number(v, "packed") & 1,
+                *[number(v, k) & 0xFF for k in ("alphaChnl", "redChnl", "greenChnl", "blueChnl")]))
+    names = b"".join(v.get("file", "").encode("latin-1") + b"\0" for k, v in records if k == "page")
+    out += block(3, names)
+    chars = b"".join(struct.pack("<I4H3hBB", number(v, "id") & 0xFFFFFFFF,
+                                 *[number(v, k) & 0xFFFF for k in ("x", "y", "width", "height")],
+                                 *[max(-32768, min(32767, number(v, k)))
+                                   for k in ("xoffset", "yoffset", "xadvance")],
+                                 number(v, "page") & 0xFF, number(v, "chnl") & 0xFF)
+                     for k, v in records if k == "char")
+    out += block(4, chars)
+    pairs = b"".join(struct.pack("<IIh", number(v, "first") & 0xFFFFFFFF,
+                                 number(v, "second") & 0xFFFFFFFF,
+                                 max(-32768, min(32767, number(v, "amount"))))
+                     for k, v in records if k == "kerning")
+    return out + block(5, pairs)
+
+
+def utf16(text, big_endian=False):
+    return (b"\xfe\xff" + text.decode("utf-8").encode("utf-16-be") if big_endian
+            else b"\xff\xfe" + text.decode("utf-8").encode("utf-16-le"))
+
+
+def descriptor_forms():
+    """Each seed's first byte steers the target: 0 takes the rest as it is."""
+    for name, data, _ in real_fonts():
+        if len(data) > 64 * 1024:
+            continue
+        records = text_records(data)
+        xml = xml_twin(records)
+        write("descriptor_forms", name + ".xml", b"\0" + xml)
+        write("descriptor_forms", name + ".bin", b"\0" + binary_twin(records))
+        if name.startswith("fontbm") or name.startswith("pixi"):
+            write("descriptor_forms", name + ".utf16", b"\0" + utf16(xml, name.startswith("pixi")))
+    small = text_records(SMALL_FONT)
+    for version in (1, 2):
+        twin = bytearray(binary_twin(small))
+        twin[3] = version
+        write("descriptor_forms", "small-version-%d.bin" % version, b"\0" + bytes(twin))
+    write("descriptor_forms", "small-cut.xml", b"\0" + xml_twin(small)[:90])
+    write("descriptor_forms", "small-cut.bin", b"\0" + binary_twin(small)[:40])
+    write("descriptor_forms", "doctype.xml",
+          b'\0<!DOCTYPE font [<!ENTITY a "aaaa"><!ENTITY b "&a;&a;">]><font><info face="&b;"/>'
+          b'<common pages="1"/><pages><page id="0" file="a&amp;b.png"/></pages></font>')
+    write("descriptor_forms", "steer-xml", b"\1font><chars count=\"2147483647\"/></font>")
+    write("descriptor_forms", "steer-utf16", b"\2<\0f\0o\0n\0t\0/\0>\0")
+    write("descriptor_forms", "steer-binary", b"\3\3\4\0\0\0\0")
+
+
 if __name__ == "__main__":
     descriptor_reader()
+    descriptor_forms()
     font_road()
     utf8_text()

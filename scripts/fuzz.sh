@@ -21,7 +21,7 @@ fi
 # Every path absolute: the targets change their working folder on their first input.
 build="$(cd "$build" && pwd)"
 root="$(pwd)"
-targets=(descriptor_reader font_road utf8_text)
+targets=(descriptor_reader descriptor_forms font_road utf8_text)
 # The targets' scratch folders go in here, in memory where it can be; gone when the run ends.
 scratch_base=/dev/shm
 [[ -d "$scratch_base" ]] || scratch_base="${TMPDIR:-/tmp}"
@@ -30,6 +30,7 @@ LETTERWICK_FUZZ_TMP="$(mktemp -d "$scratch_base/letterwick-fuzz-run.XXXXXX")"
 trap 'rm -rf "$LETTERWICK_FUZZ_TMP"' EXIT
 declare -A dictionary=(
     [descriptor_reader]="$root/fuzz/descriptor.dict"
+    [descriptor_forms]="$root/fuzz/forms.dict"
     [font_road]="$root/fuzz/descriptor.dict"
     [utf8_text]="$root/fuzz/utf8.dict"
 )
