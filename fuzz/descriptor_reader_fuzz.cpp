@@ -63,8 +63,8 @@ void ReadAsFile(const uint8_t* data, size_t size) {
     fuzz::WriteBytes("descriptor.fnt", data, size);
     FontDescriptor* descriptor = nullptr;
     const int64_t peak = fuzz::PeakHeapDuring(Load, &descriptor);
-    const bool text = descriptor_form(reinterpret_cast<const char*>(data), size) ==
-                      DescriptorForm::kText;
+    const bool text =
+        descriptor_form(reinterpret_cast<const char*>(data), size) == DescriptorForm::kText;
     fuzz::Check(descriptor != nullptr || !text, "a text file that opens yields no record");
     fuzz::Check(peak <= kReaderFixedBytes + kReaderFactor * static_cast<int64_t>(size),
                 "the reader held more than 16 times the file");
