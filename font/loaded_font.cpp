@@ -192,10 +192,11 @@ std::vector<uint32_t> OrderByKey(const Entry* table, int32_t count, KeyOf keyOf)
 
 }  // namespace
 
-// Built from the end of the tables, in the order OrderByKey gives: of equal ids the last glyph
-// wins, which is the first one met, so no entry is ever replaced; and each pair goes first in
-// its equal range, which so lists its pairs in descriptor order. In that order each
-// insertion's place is next to the one before and costs no search.
+// The indexes are built from the end of the tables, in the order OrderByKey gives: of equal ids
+// the last glyph wins, which is the first one met, so no entry is ever replaced; and each pair
+// goes first in its equal range, which so lists its pairs in descriptor order. In that order
+// each insertion's place is next to the one before and costs no search. The kerning hash takes
+// the pairs in descriptor order, whatever the order of the index.
 void LoadedFont::BuildIndexes() {
     const CharEntry* glyphs = descriptor->charTable;
     const int32_t glyphCount = descriptor->charsCount;
@@ -214,33 +215,32 @@ void LoadedFont::BuildIndexes() {
         if (glyphPlace->second == glyph) glyphLookup.Add(i);
     }
 
-    // The hash's slots are where the time goes: each is asked for well before it is set.
+    // The hash in descriptor order, from the end: of the listings of one pair, the first one is
+    // set last, and so is the one answered. Its slots are where the time goes: each is asked
+    // for well before it is set.
     constexpr int32_t kAhead = 16;
     const KerningEntry* pairs = descriptor->kerningTable;
     const int32_t pairCount = descriptor->kerningsCount;
+    kerningLookup.Start(pairs, pairCount);
+    for (int32_t i = pairCount; i-- > 0;) {
+        if (i >= kAhead) kerningLookup.Prefetch(pairs[i - kAhead].first, pairs[i - kAhead].second);
+        kerningLookup.Set(pairs[i].first, pairs[i].second, pairs[i].amount);
+    }
+
     const std::vector<uint32_t> pairOrder =
         OrderByKey(pairs, pairCount, [](const KerningEntry& pair) { return pair.first; });
-    const auto position = [&pairOrder](int32_t k) {
-        return pairOrder.empty() ? k : static_cast<int32_t>(pairOrder[static_cast<size_t>(k)]);
-    };
-    kerningLookup.Start(pairs, pairCount);
     auto pairPlace = kerningIndex.end();
     for (int32_t k = pairCount; k-- > 0;) {
-        if (k >= kAhead) {
-            const KerningEntry& ahead = pairs[position(k - kAhead)];
-            kerningLookup.Prefetch(ahead.first, ahead.second);
-            // Out of order, the pairs themselves are read at random: asked for further ahead.
-            if (!pairOrder.empty() && k >= 2 * kAhead) {
-                __builtin_prefetch(&pairs[position(k - 2 * kAhead)]);
-            }
+        const KerningEntry* pair = &pairs[k];
+        if (!pairOrder.empty()) {
+            // Out of order, the pairs are read at random: each is asked for before it is read.
+            if (k >= kAhead) __builtin_prefetch(&pairs[pairOrder[static_cast<size_t>(k - kAhead)]]);
+            pair = &pairs[pairOrder[static_cast<size_t>(k)]];
         }
-        const KerningEntry* pair = &pairs[position(k)];
         if (!BelongsBefore(kerningIndex, pairPlace, pair->first)) {
             pairPlace = kerningIndex.lower_bound(pair->first);
         }
         pairPlace = kerningIndex.emplace_hint(pairPlace, pair->first, pair);
-        // Of the listings of one pair, the first one is set last, and so is the one answered.
-        kerningLookup.Set(pair->first, pair->second, pair->amount);
     }
 }
 
