@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "tools/common/commands.h"
-#include "tools/common/file_names.h"
 #include "tools/common/tool_error.h"
 
 namespace {
@@ -32,9 +31,8 @@ bool IsDroppedFont(const std::string& argument) {
 int RunDroppedFont(const std::string& font) {
     const int status = Run(RunCheck, {font});
     if (status == kExitError) return status;  // check said why the font cannot be read
-    const std::filesystem::path path = PathFromName(font);
-    const std::string sheet = NameFromPath(
-        path.parent_path() / PathFromName(NameFromPath(path.stem()) + "-specimen.png"));
+    // NAME.fnt's name with its extension replaced: beside the font, written as it was given.
+    const std::string sheet = font.substr(0, font.size() - 4) + "-specimen.png";
     std::fflush(stdout);
     const int drawn = Run(RunSpecimen, {font, "-o", sheet});
     if (drawn != kExitOk) return kExitError;
