@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks what ships: builds the package, then checks every library in it (form, exports, what
-# it needs), checks the host interfaces' slots for each platform's layout, drives each shipped
-# library through a real font (the Windows ones under Wine) and wants the same result from all,
+# it needs), checks letterwick.exe and runs the tool's tests against it under Wine, checks the
+# host interfaces' slots for each platform's layout, drives each shipped library through a real
+# font (the Windows ones under Wine) and wants the same result from all,
 # builds the plug-in against a second declaration of the engine's header, and runs the test
 # suite on 32-bit Linux.
 #
-# Needs: g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-multilib zip.
+# Needs: g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix
+# libz-mingw-w64-dev g++-multilib zip, and the libraries of scripts/mingw_deps.sh.
 # Runs more when these are there, and says what it skipped otherwise: wine64, and with the
 # i386 architecture added (dpkg --add-architecture i386): wine32:i386 for the 32-bit DLL,
 # libgtest-dev:i386 libgmock-dev:i386 libfreetype-dev:i386 for the 32-bit test suite.
@@ -97,12 +99,13 @@ expected_entries="AGSLetterwick.dll
 Linux/lib32/libagsletterwick.so
 Linux/lib64/libagsletterwick.so
 README
+letterwick.exe
 pictures/page-colours.png
 pictures/smoothed.png
 pictures/solid.png
 x64/AGSLetterwick.dll"
 entries=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | grep -vx letterwick | LC_ALL=C sort)
-check "$zip_path holds the four libraries, the README and its pictures, nothing else" \
+check "$zip_path holds the four libraries, letterwick.exe, the README and its pictures, no more" \
     test "$entries" = "$expected_entries"
 # The packaged tool must draw with the packaged library, found in Linux/lib64/ beside it.
 tool_draws() {
@@ -115,6 +118,42 @@ if [ -f "$unpacked/letterwick" ]; then
     check "the packaged letterwick draws with the packaged 64-bit library" tool_draws
 else
     skip "the package has no letterwick tool: tools/ declares none yet"
+fi
+
+echo "== letterwick.exe"
+exe=$PWD/$unpacked/letterwick.exe
+check "letterwick.exe is a 64-bit console program needing only system DLLs" \
+    bash scripts/check_tool_exe.sh "$exe"
+# Wine names each DLL it loads: the exe must take the 64-bit one from x64/ beside it.
+exe_draws() {
+    local picture=$PWD/$out/tool-exe.png trace=$PWD/$out/tool-exe.trace
+    (cd "$font_dir" && WINEDEBUG=+loaddll "$wine64_bin" "$exe" render "$font" "Hello" \
+        -o "$picture" </dev/null 2>"$trace") &&
+        test -s "$picture" && grep -qi 'x64\\*AGSLetterwick\.dll' "$trace"
+}
+# The tool's own tests, built for Linux, run once more with letterwick.exe in letterwick's
+# place: the same fixtures, the same expected output. One Wine server serves every run.
+exe_tests() {
+    local tests=$1 log=$PWD/$out/tool-exe-tests.log status=0
+    "$(dirname "$wine64_bin")/wineserver" -p
+    LETTERWICK_TOOL=$PWD/tests/tools/run_under_wine.sh LETTERWICK_WINE=$wine64_bin \
+        LETTERWICK_EXE=$exe "$tests" >"$log" 2>&1 || status=$?
+    grep -E '^\[  (PASSED|FAILED) ' "$log" || tail -n 20 "$log"
+    return "$status"
+}
+if [ -z "$wine64_bin" ]; then
+    skip "letterwick.exe under Wine: no wine64 here"
+else
+    check "the packaged letterwick.exe draws with the packaged x64/AGSLetterwick.dll" exe_draws
+    dir=$out/tool-tests
+    if bash scripts/cross_build.sh linux64 "$dir" -DLETTERWICK_TESTS=ON -DLETTERWICK_TOOLS=ON \
+        -- tools_tests >"$dir.build.log" 2>&1; then
+        check "the tool tests against letterwick.exe under Wine" \
+            exe_tests "$dir/tests/tools/tools_tests"
+    else
+        tail -n 40 "$dir.build.log"
+        fail "the tool tests' build"
+    fi
 fi
 
 declare -A shipped=(

@@ -49,6 +49,12 @@ configure=(cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 [ -z "$toolchain" ] || configure+=("-DCMAKE_TOOLCHAIN_FILE=$PWD/$toolchain")
 if [ "$form" = win64-tool ]; then
     deps=$(bash scripts/mingw_deps.sh x86_64-w64-mingw32)
+    # A build folder configured with other versions keeps their paths in its cache: start anew.
+    if [ "$(cat "$build_dir/mingw_deps" 2>/dev/null)" != "$deps" ]; then
+        rm -f "$build_dir/CMakeCache.txt"
+        mkdir -p "$build_dir"
+        echo "$deps" >"$build_dir/mingw_deps"
+    fi
     configure+=(-DLETTERWICK_TOOLS=ON -DLETTERWICK_MINGW_THREADS=posix
         "-DLETTERWICK_MINGW_DEPS=$deps")
 fi

@@ -4,8 +4,8 @@
 #
 #   bash scripts/mingw_deps.sh TRIPLE      e.g. x86_64-w64-mingw32
 #
-# Debian packages zlib for MinGW (libz-mingw-w64-dev) but not FreeType, HarfBuzz or pugixml:
-# those are built from Debian's own source packages of the versions installed here
+# Debian packages zlib for MinGW (libz-mingw-w64-dev) but not FreeType or HarfBuzz: those
+# are built from Debian's own source packages of the versions installed here
 # (scripts/debian_source.sh), as static libraries, so that letterwick.exe needs no DLL beside
 # it. Only what the command uses is built: FreeType reads TrueType and OpenType (and gzip-packed
 # fonts, through zlib) without PNG, bzip2, Brotli or HarfBuzz; HarfBuzz is its one-unit build
@@ -28,9 +28,9 @@ cache="${LETTERWICK_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/letterwick}"
 
 freetype_src=$(bash scripts/debian_source.sh libfreetype-dev)
 harfbuzz_src=$(bash scripts/debian_source.sh libharfbuzz-dev)
-pugixml_src=$(bash scripts/debian_source.sh libpugixml-dev)
-key="$(basename "$freetype_src")-$(basename "$harfbuzz_src")-$(basename "$pugixml_src")"
-# Built with the posix-threads compiler, as the command is (cmake/toolchains/mingw-w64-common.cmake).
+key="$(basename "$freetype_src")-$(basename "$harfbuzz_src")"
+# Built with the posix-threads compiler, as the command is
+# (cmake/toolchains/mingw-w64-common.cmake).
 prefix="$cache/mingw/$triple-posix/$key"
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -82,16 +82,6 @@ Version: $hb_version
 Cflags: -I\${includedir}/harfbuzz
 Libs: -L\${libdir} -lharfbuzz
 EOF
-
-echo "mingw_deps.sh: building pugixml for $triple from $pugixml_src" >&2
-cmake -S "$pugixml_src" -B "$work/pugixml" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DLETTERWICK_MINGW_THREADS=posix \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF >"$work/pugixml.log" 2>&1 &&
-    cmake --build "$work/pugixml" --target install >>"$work/pugixml.log" 2>&1 || {
-    tail -n 40 "$work/pugixml.log" >&2
-    exit 1
-}
 
 touch "$prefix/.complete"
 echo "$prefix"

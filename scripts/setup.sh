@@ -59,7 +59,7 @@ if [ "${1:-}" = "--shipping" ]; then
     fi
     mapfile -t wanted < <(missing "${i386_optional[@]}")
     install "${wanted[@]}" || echo "Could not install ${wanted[*]}: its checks will be skipped"
-    # FreeType, HarfBuzz and pugixml for letterwick.exe, from Debian's sources; cached.
+    # FreeType and HarfBuzz for letterwick.exe, from Debian's sources; cached.
     bash "$(dirname "$0")/mingw_deps.sh" x86_64-w64-mingw32 >/dev/null
 fi
 

@@ -24,7 +24,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 # The libraries the letterwick command needs, built for this target by scripts/mingw_deps.sh
 # (which prints the folder to name here). Without them only the plug-in is built. pkg-config
 # looks only there and in the target's own folder, never at the build machine's libraries.
-set(LETTERWICK_MINGW_DEPS "" CACHE PATH "FreeType, HarfBuzz and pugixml built for this target")
+set(LETTERWICK_MINGW_DEPS "" CACHE PATH "FreeType and HarfBuzz built for this target")
 # The compiler checks read this file again in projects of their own, in the same process: they
 # must set the same search path, not clear it.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LETTERWICK_MINGW_DEPS LETTERWICK_MINGW_THREADS)
