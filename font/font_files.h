@@ -20,9 +20,26 @@ struct PageImage {
     unsigned char* pixels;  // owned (stb_image's buffer); null when the page could not be read
 };
 
-// Whether a page was left unread for the budget it was read within (FontFiles::ReadPage): its
-// pixels are null and its size is the one its header claims. Any other failure has no size.
-inline bool RefusedForBudget(const PageImage& image) {
+// Whether there is room for a page of this size and channel count (the ones decoding gives):
+// asked with a page's header before any pixel is decoded, and again after decoding.
+class PageRoom {
+  public:
+    virtual bool Fits(int32_t width, int32_t height, int32_t channels) const = 0;
+
+  protected:
+    ~PageRoom() = default;
+};
+
+// Room for any page.
+class AnyPageRoom final : public PageRoom {
+  public:
+    bool Fits(int32_t, int32_t, int32_t) const override { return true; }
+};
+
+// Whether a page that FontFiles::ReadPage gave was left unread for want of room: its pixels
+// are null and its size and channels are the ones it was refused for. Any other failure gives
+// no size.
+inline bool RefusedForRoom(const PageImage& image) {
     return image.pixels == nullptr && image.width > 0;
 }
 
@@ -38,8 +55,8 @@ class FontFiles {
     // free_font_descriptor.
     virtual FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) = 0;
     // The page image at `name`, decoded; its pixels are null when the name yields no image, or
-    // when they would take more than maxBytes (see RefusedForBudget).
-    virtual PageImage ReadPage(const FileName& name, size_t maxBytes) = 0;
+    // when `room` has none for it (see RefusedForRoom).
+    virtual PageImage ReadPage(const FileName& name, const PageRoom& room) = 0;
 
   protected:
     ~FontFiles() = default;
@@ -49,9 +66,9 @@ class FontFiles {
 class LocalFontFiles final : public FontFiles {
   public:
     FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) override;
-    PageImage ReadPage(const FileName& name, size_t maxBytes) override;
+    PageImage ReadPage(const FileName& name, const PageRoom& room) override;
 };
 
-// Decodes a page file held in memory, within maxBytes as FontFiles::ReadPage does; its pixels
-// are null when the bytes do not decode.
-PageImage DecodePageBytes(const unsigned char* bytes, size_t length, size_t maxBytes);
+// Decodes a page file held in memory, as FontFiles::ReadPage does; its pixels are null when the
+// bytes do not decode or `room` has none for them.
+PageImage DecodePageBytes(const unsigned char* bytes, size_t length, const PageRoom& room);

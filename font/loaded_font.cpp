@@ -38,21 +38,53 @@ void LoadedFont::Load(const char* file) {
 
 namespace {
 
-// For each page of a packed font, the bytes of an RGBA pixel that its glyphs lie in alone (bit
-// n for byte n), counting only glyphs that draw something; empty for a font that is not packed.
-std::vector<uint8_t> SingleChannelsByPage(const FontDescriptor& font) {
-    std::vector<uint8_t> bytes;
-    if (font.packed == 0 || font.pages <= 0) return bytes;
-    bytes.assign(static_cast<size_t>(font.pages), 0);
+// A page's use by a packed font's glyphs that draw something: bit n for byte n of an RGBA pixel
+// that some glyph lies in alone, kWhole when some glyph lies in all its channels, or several.
+constexpr uint8_t kWhole = 16;
+
+// The uses of each page of a packed font; empty for a font that is not packed.
+std::vector<uint8_t> PageUses(const FontDescriptor& font) {
+    std::vector<uint8_t> uses;
+    if (font.packed == 0 || font.pages <= 0) return uses;
+    uses.assign(static_cast<size_t>(font.pages), 0);
     for (int32_t i = 0; i < font.charsCount; ++i) {
         const CharEntry& glyph = font.charTable[i];
-        const int byte = ChannelByte(glyph.chnl, 4);
-        if (byte < 0 || glyph.width <= 0 || glyph.height <= 0) continue;
+        if (glyph.width <= 0 || glyph.height <= 0) continue;
         if (glyph.page < 0 || glyph.page >= font.pages) continue;
-        bytes[static_cast<size_t>(glyph.page)] |= static_cast<uint8_t>(1u << byte);
+        const int byte = ChannelByte(glyph.chnl, 4);
+        uses[static_cast<size_t>(glyph.page)] |=
+            static_cast<uint8_t>(byte < 0 ? kWhole : 1u << byte);
     }
-    return bytes;
+    return uses;
 }
+
+size_t Planes(unsigned uses) {
+    size_t planes = 0;
+    for (int byte = 0; byte < 4; ++byte) planes += (uses >> byte) & 1u;
+    return planes;
+}
+
+// What a page of this size and channel count holds once loaded: RGBA pages of a packed font
+// as the planes their glyphs use, and whole only when some glyph draws from them whole.
+size_t KeptBytes(int32_t width, int32_t height, int32_t channels, unsigned uses) {
+    const size_t pixels = size_t(width) * size_t(height);
+    const size_t planes = channels == 4 ? Planes(uses) : 0;
+    const bool whole = planes == 0 || (uses & kWhole) != 0;
+    return pixels * planes + (whole ? pixels * size_t(channels) : 0);
+}
+
+// The room that the budget has left for the page at hand.
+class BudgetRoom final : public PageRoom {
+  public:
+    BudgetRoom(size_t left, unsigned uses) : left_(left), uses_(uses) {}
+    bool Fits(int32_t width, int32_t height, int32_t channels) const override {
+        return KeptBytes(width, height, channels, uses_) <= left_;
+    }
+
+  private:
+    size_t left_;
+    unsigned uses_;
+};
 
 }  // namespace
 
@@ -61,18 +93,20 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
     descriptor.reset(files.ReadDescriptor(name, &failure));
     if (!descriptor) return;
 
-    const std::vector<uint8_t> singleChannels = SingleChannelsByPage(*descriptor);
+    const std::vector<uint8_t> uses = PageUses(*descriptor);
     const int32_t pages = descriptor->pages;
     if (pages > 0) pageImages.reserve(static_cast<size_t>(pages));
     if (pages > 0) pageSources.reserve(static_cast<size_t>(pages));
     for (int32_t i = 0; i < pages; ++i) {
+        const unsigned use = uses.empty() ? 0 : uses[size_t(i)];
+        const BudgetRoom room(kPagesMaxBytes - pageBytes, use);
         PageImage image{0, 0, 0, nullptr};
         uint8_t source = kNoPageSource;
         const std::vector<FileName> candidates =
             PageCandidates(lookup, descriptor->pageTable[i].file);
         for (size_t c = 0; c < candidates.size() && c < kNoPageSource; ++c) {
-            image = files.ReadPage(candidates[c], kPagesMaxBytes - pageBytes);
-            if (RefusedForBudget(image)) break;
+            image = files.ReadPage(candidates[c], room);
+            if (RefusedForRoom(image)) break;
             if (image.pixels != nullptr) {
                 source = static_cast<uint8_t>(c);
                 break;
@@ -80,35 +114,21 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
         }
         pageImages.push_back(image);
         pageSources.push_back(source);
-        KeepWithinBudget(size_t(i), singleChannels.empty() ? 0 : singleChannels[size_t(i)]);
+        Keep(size_t(i), use);
     }
 
     BuildIndexes();
 }
 
-namespace {
-
-size_t Planes(unsigned bytes) {
-    size_t planes = 0;
-    for (int byte = 0; byte < 4; ++byte) planes += (bytes >> byte) & 1u;
-    return planes;
-}
-
-}  // namespace
-
-void LoadedFont::KeepWithinBudget(size_t page, unsigned singleChannels) {
+void LoadedFont::Keep(size_t page, unsigned use) {
     PageImage& image = pageImages[page];
-    if (image.pixels == nullptr && !RefusedForBudget(image)) return;
-    const size_t pixels = size_t(image.width) * size_t(image.height);
-    const unsigned planes = image.channels == 4 ? singleChannels : 0;
-    const size_t bytes = pixels * size_t(image.channels) + pixels * Planes(planes);
-    if (bytes > kPagesMaxBytes - pageBytes) {
-        if (image.pixels != nullptr) free_page_image(image.pixels);
-        image.pixels = nullptr;
-        pageSources[page] = kNoPageSource;
-        pagesOverBudget.push_back(PageOverBudget{page, bytes, pageBytes});
+    if (RefusedForRoom(image)) {
+        pagesOverBudget.push_back(PageOverBudget{
+            page, KeptBytes(image.width, image.height, image.channels, use), pageBytes});
         return;
     }
+    if (image.pixels == nullptr) return;
+    const unsigned planes = image.channels == 4 ? use & 15u : 0;
     if (planes != 0 && !MakeChannelPlanes(page, planes)) {
         // Without its planes the page would draw its glyphs on top of each other.
         free_page_image(image.pixels);
@@ -116,7 +136,11 @@ void LoadedFont::KeepWithinBudget(size_t page, unsigned singleChannels) {
         pageSources[page] = kNoPageSource;
         return;
     }
-    pageBytes += bytes;
+    pageBytes += KeptBytes(image.width, image.height, image.channels, use);
+    if (planes != 0 && (use & kWhole) == 0 && !keepWholePages) {
+        free_page_image(image.pixels);  // every glyph on it draws from a plane
+        image.pixels = nullptr;
+    }
 }
 
 bool LoadedFont::MakeChannelPlanes(size_t page, unsigned bytes) {

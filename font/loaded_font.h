@@ -147,14 +147,17 @@ class LoadedFont {
     // an RGBA page (packed_channels.h) is drawn from that channel's plane, a grey page.
     const PageImage* PageOf(const CharEntry& glyph) const noexcept {
         const PageImage* page = PageEntryOf(glyph);
-        if (page == nullptr || page->pixels == nullptr) return nullptr;
-        if (planeSlots.empty()) return page;
-        const int channel = GlyphChannelByte(*descriptor, glyph, page->channels);
-        if (channel < 0) return page;
-        const uint32_t slot = planeSlots[static_cast<size_t>(glyph.page)];
-        if (slot == 0) return nullptr;
-        const PageImage& plane = channelPlanes[slot - 1].byByte[channel];
-        return plane.pixels != nullptr ? &plane : nullptr;
+        if (page == nullptr) return nullptr;
+        if (!planeSlots.empty()) {
+            const int channel = GlyphChannelByte(*descriptor, glyph, page->channels);
+            if (channel >= 0) {
+                const uint32_t slot = planeSlots[static_cast<size_t>(glyph.page)];
+                if (slot == 0) return nullptr;
+                const PageImage& plane = channelPlanes[slot - 1].byByte[channel];
+                return plane.pixels != nullptr ? &plane : nullptr;
+            }
+        }
+        return page->pixels != nullptr ? page : nullptr;
     }
 
     std::unique_ptr<FontDescriptor, DescriptorFree> descriptor;  // owned; null = not loaded
@@ -172,10 +175,10 @@ class LoadedFont {
     // included. Each page is bounded on its own (page_decoder.h), yet a font of many small
     // files that each decode to the most a page may be would take gigabytes. A page that
     // would pass the budget is not decoded, or not kept: it is a missing page, whose entry in
-    // pageImages keeps the size its header claims (RefusedForBudget), and the pages after it
+    // pageImages keeps the size it was refused for (RefusedForRoom), and the pages after it
     // are still read.
     static constexpr size_t kPagesMaxBytes = size_t{512} << 20;
-    size_t pageBytes = 0;  // held by the decoded pages and their planes
+    size_t pageBytes = 0;  // held by the decoded pages and their planes, as the plug-in keeps them
     struct PageOverBudget {
         size_t page;        // position in pageImages
         size_t bytes;       // what it would have held, its planes included
@@ -185,7 +188,9 @@ class LoadedFont {
 
     // The single channels that a packed font's glyphs lie in, each taken out of its RGBA page
     // as a grey page of its own: a glyph then draws from its channel as from any grey page,
-    // smoothed and in page colours too, and no other glyph's pixels show through.
+    // smoothed and in page colours too, and no other glyph's pixels show through. An RGBA
+    // page none of whose glyphs draws from all its channels is then let go: its pageImages
+    // entry keeps its size with null pixels, and its planes hold no more than it did.
     struct ChannelPlanes {
         PageImage byByte[4];  // by the byte of an RGBA pixel; pixels null for a channel unused
         std::unique_ptr<unsigned char[]> storage;  // the planes in use, one after another
@@ -194,6 +199,9 @@ class LoadedFont {
     // page has planes, as for every font that is not packed.
     std::vector<uint32_t> planeSlots;
     std::vector<ChannelPlanes> channelPlanes;
+    // Set before Load by the tools, which look at each page as its file holds it: packed pages
+    // are kept whole beside their planes, though counted as the plug-in keeps them.
+    bool keepWholePages = false;
 
     // The nodes of the two indexes. Declared before the indexes, which must go first.
     NodeArena glyphNodes;
@@ -212,7 +220,7 @@ class LoadedFont {
     // Takes out of the page at this position the planes of the channels in `bytes` (bit n for
     // byte n); false when there is no memory for them.
     bool MakeChannelPlanes(size_t page, unsigned bytes);
-    // Keeps the page just read, with the planes of its glyphs' single channels, when the
-    // budget has room for them; else leaves it out.
-    void KeepWithinBudget(size_t page, unsigned singleChannels);
+    // Keeps the page just read as its glyphs use it (PageUses in loaded_font.cpp), or notes it
+    // as left out for the budget.
+    void Keep(size_t page, unsigned use);
 };

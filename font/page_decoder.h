@@ -48,15 +48,18 @@ unsigned char* decode_page_image(const char* path, int* width, int* height, int*
 unsigned char* decode_page_image_from_memory(const unsigned char* bytes, size_t length, int* width,
                                              int* height, int* channels);
 
-/* The two above, within a budget: an image whose pixels would take more than max_bytes
-   (width × height × channels, as decoded) is not decoded, or not kept, and gives null. Such a
-   refusal, alone of all nulls, leaves the size and channel count in the outputs: the header's
-   claim, which is what decoding gives, read before any pixel. */
-unsigned char* decode_page_image_within(const char* path, size_t max_bytes, int* width, int* height,
-                                        int* channels);
-unsigned char* decode_page_image_from_memory_within(const unsigned char* bytes, size_t length,
-                                                    size_t max_bytes, int* width, int* height,
-                                                    int* channels);
+/* Whether an image of this size and channel count (the ones decoding gives) may be decoded
+   and kept: 0 refuses it. */
+typedef int (*PageImageAccept)(void* context, int width, int height, int channels);
+
+/* The two above, asking `accept` first: asked with the header's claim before any pixel is
+   decoded, and with what decoding gave after. A refused image gives null and, alone of all
+   nulls, leaves the size and channel count it was refused for in the outputs. */
+unsigned char* decode_page_image_if(const char* path, PageImageAccept accept, void* context,
+                                    int* width, int* height, int* channels);
+unsigned char* decode_page_image_from_memory_if(const unsigned char* bytes, size_t length,
+                                                PageImageAccept accept, void* context, int* width,
+                                                int* height, int* channels);
 
 /* Releases what any decoder returned; null is accepted. */
 void free_page_image(unsigned char* pixels);

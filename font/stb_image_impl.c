@@ -81,33 +81,38 @@ static unsigned char* decoded(unsigned char* pixels, int* width, int* height, in
     return pixels;
 }
 
-static size_t pixel_bytes(int width, int height, int channels) {
-    return (size_t)width * (size_t)height * (size_t)channels;
+/* Any image is accepted. */
+static int any_image(void* context, int width, int height, int channels) {
+    (void)context;
+    (void)width;
+    (void)height;
+    (void)channels;
+    return 1;
 }
 
-/* The pixels as decoded, unless they take more than max_bytes after all: the header's channel
-   count is the one decoding gives, and this makes sure of it. */
-static unsigned char* within(unsigned char* pixels, size_t max_bytes, int* width, int* height,
-                             int* channels) {
-    if (pixels != NULL && pixel_bytes(*width, *height, *channels) > max_bytes) {
+/* The pixels as decoded, unless they are refused after all: the header's channel count is the
+   one decoding gives, and this makes sure of it. */
+static unsigned char* accepted(unsigned char* pixels, PageImageAccept accept, void* context,
+                               int* width, int* height, int* channels) {
+    if (pixels != NULL && !accept(context, *width, *height, *channels)) {
         stbi_image_free(pixels);
-        return NULL; /* the outputs hold what was decoded: a refusal for max_bytes */
+        return NULL; /* the outputs hold what was decoded: a refusal */
     }
     return decoded(pixels, width, height, channels);
 }
 
 unsigned char* decode_page_image(const char* path, int* width, int* height, int* channels) {
-    return decode_page_image_within(path, (size_t)-1, width, height, channels);
+    return decode_page_image_if(path, any_image, NULL, width, height, channels);
 }
 
-unsigned char* decode_page_image_within(const char* path, size_t max_bytes, int* width, int* height,
-                                        int* channels) {
+unsigned char* decode_page_image_if(const char* path, PageImageAccept accept, void* context,
+                                    int* width, int* height, int* channels) {
     FILE* file = open_named_file(path, "rb");
     unsigned char* pixels = NULL;
     *width = *height = *channels = 0;
     if (file == NULL) return NULL;
     if (read_file_header(file, width, height, channels) == PAGE_IMAGE_FITS) {
-        if (pixel_bytes(*width, *height, *channels) > max_bytes) {
+        if (!accept(context, *width, *height, *channels)) {
             fclose(file);
             return NULL; /* the outputs hold the claim */
         }
@@ -117,26 +122,27 @@ unsigned char* decode_page_image_within(const char* path, size_t max_bytes, int*
         }
     }
     fclose(file);
-    return within(pixels, max_bytes, width, height, channels);
+    return accepted(pixels, accept, context, width, height, channels);
 }
 
 unsigned char* decode_page_image_from_memory(const unsigned char* bytes, size_t length, int* width,
                                              int* height, int* channels) {
-    return decode_page_image_from_memory_within(bytes, length, (size_t)-1, width, height, channels);
+    return decode_page_image_from_memory_if(bytes, length, any_image, NULL, width, height,
+                                            channels);
 }
 
-unsigned char* decode_page_image_from_memory_within(const unsigned char* bytes, size_t length,
-                                                    size_t max_bytes, int* width, int* height,
-                                                    int* channels) {
+unsigned char* decode_page_image_from_memory_if(const unsigned char* bytes, size_t length,
+                                                PageImageAccept accept, void* context, int* width,
+                                                int* height, int* channels) {
     unsigned char* pixels = NULL;
     *width = *height = *channels = 0;
     if (read_memory_header(bytes, length, width, height, channels) == PAGE_IMAGE_FITS) {
-        if (pixel_bytes(*width, *height, *channels) > max_bytes) return NULL; /* as above */
+        if (!accept(context, *width, *height, *channels)) return NULL; /* as above */
         if (png_chunks_fit_decoder(bytes, length)) {
             pixels = stbi_load_from_memory(bytes, (int)length, width, height, channels, 0);
         }
     }
-    return within(pixels, max_bytes, width, height, channels);
+    return accepted(pixels, accept, context, width, height, channels);
 }
 
 void free_page_image(unsigned char* pixels) { stbi_image_free(pixels); }

@@ -95,9 +95,9 @@ FontDescriptor* EngineFontFiles::ReadDescriptor(const FileName& name, Descriptor
     return descriptor;
 }
 
-PageImage EngineFontFiles::ReadPage(const FileName& name, size_t maxBytes) {
+PageImage EngineFontFiles::ReadPage(const FileName& name, const PageRoom& room) {
     const PageImage none{0, 0, 0, nullptr};
-    if (name.route == FileRoute::kLocal) return local_.ReadPage(name, maxBytes);
+    if (name.route == FileRoute::kLocal) return local_.ReadPage(name, room);
     if (!OpensGamePaths()) return none;
     OwnedStream stream(engine_->OpenFileStream(name.path.c_str(), kOpenExisting, kRead));
     if (!stream) return none;
@@ -124,5 +124,5 @@ PageImage EngineFontFiles::ReadPage(const FileName& name, size_t maxBytes) {
                        AtEnd(*stream, &broken);
     if (!whole || broken) return none;
     stream.reset();  // disposed of before the decoding: only the bytes are needed now
-    return DecodePageBytes(bytes.data(), bytes.size(), maxBytes);
+    return DecodePageBytes(bytes.data(), bytes.size(), room);
 }

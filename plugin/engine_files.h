@@ -26,7 +26,7 @@ class EngineFontFiles final : public FontFiles {
 
     // A game descriptor whose stream opens prints "Loading " + the stream's GetPath() at once.
     FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) override;
-    PageImage ReadPage(const FileName& name, size_t maxBytes) override;
+    PageImage ReadPage(const FileName& name, const PageRoom& room) override;
 
   private:
     IAGSEngine* engine_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,58 @@ TEST(PageBudget, PagesPastTheBudgetAreMissingAndTheRestDraw) {
     EXPECT_TRUE(bitmap.GuardsIntact());
     session->Shutdown();
     EXPECT_LE(hostile::HeapInUse(), before + kMiB);
+}
+
+// A packed font's RGBA page is kept as the planes of the channels its glyphs lie in, and whole
+// besides only while some glyph draws from all its channels: its planes hold no more than it.
+TEST(PageBudget, PackedPagesHoldNoMoreThanTheirPlanesNeed) {
+    ScratchDir scratch;
+    constexpr int kSide = 2048;  // 16 MiB of RGBA
+    WriteFile("packed.png",
+              hostile::CompressedPng(kSide, kSide, hostile::kPaletted, 1, '\xFF',
+                                     std::string("\0\0\0\xFF\xFF\xFF", 6), "\xFF\xFF"));
+    const struct {
+        const char* chnls;  // of A, B, C and D
+        size_t kept;        // in sixteenths of the decoded page
+    } cases[] = {{"1248", 16}, {"1244", 12}, {"4444", 4}, {"124F", 28}, {"FFFF", 16}};
+    for (const auto& c : cases) {
+        std::string font =
+            "info face=\"Packed\" size=12\n"
+            "common lineHeight=12 base=10 pages=1 packed=1\n" +
+            PageLine(0) + "chars count=4\n";
+        for (int i = 0; i < 4; ++i) {
+            const int chnl = c.chnls[i] == 'F' ? 15 : c.chnls[i] - '0';
+            font += "char id=" + std::to_string(65 + i) +
+                    " x=0 y=0 width=4 height=4 xadvance=5 page=0 chnl=" + std::to_string(chnl) +
+                    "\n";
+        }
+        WriteFile("packed.fnt", font);
+        std::filesystem::copy_file("packed.png", "page0.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+
+        std::string error;
+        std::unique_ptr<host::EngineSession> session =
+            host::EngineSession::Start(LETTERWICK_PLUGIN_PATH, &error);
+        ASSERT_NE(session, nullptr) << error;
+        session->engine().recording = false;
+        const size_t before = hostile::HeapInUse();
+        session->engine().SetBMFont("packed.fnt", 1);
+        const size_t held = hostile::HeapInUse() - before;
+        IAGSFontRenderer* renderer = session->renderer(1);
+        ASSERT_NE(renderer, nullptr);
+        if (hostile::HeapCounted()) {
+            const size_t page = size_t{kSide} * kSide * 4;
+            EXPECT_GE(held, page / 16 * c.kept) << c.chnls;
+            EXPECT_LE(held, page / 16 * c.kept + kMiB) << c.chnls;
+        }
+        host::Bitmap bitmap(32, 16, 32);
+        renderer->RenderText("ABCD", 1, bitmap.handle(), 0, 0, 0xFFFFFF);
+        int drawn = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 32; ++x) drawn += bitmap.Pixel(x, y) != 0;
+        }
+        EXPECT_EQ(drawn, 4 * 16) << c.chnls;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "font/font_files.h"
-#include "font/loaded_font.h"
 #include "font/page_decoder.h"
 #include "host/engine.h"
 #include "plugin/engine_files.h"
@@ -68,11 +67,11 @@ TEST(StreamRecords, EveryCorpusFontReadsFromAStreamAsFromItsFile) {
                 if (page.empty() || !fs::is_regular_file(font.folder / page)) continue;
                 engine.files.faults["$DATA$/" + page] = way;
                 LocalFontFiles local;
-                Image fromPageFile(
-                    local.ReadPage(FileName{FileRoute::kLocal, (font.folder / page).string()},
-                                   LoadedFont::kPagesMaxBytes));
-                Image fromPageStream(files.ReadPage(FileName{FileRoute::kGame, "$DATA$/" + page},
-                                                    LoadedFont::kPagesMaxBytes));
+                const AnyPageRoom room;
+                Image fromPageFile(local.ReadPage(
+                    FileName{FileRoute::kLocal, (font.folder / page).string()}, room));
+                Image fromPageStream(
+                    files.ReadPage(FileName{FileRoute::kGame, "$DATA$/" + page}, room));
                 ExpectSamePixels(fromPageFile.page, fromPageStream.page);
                 ++pagesCompared;
             }

@@ -738,9 +738,9 @@ TEST(Check, CorpusFontsDrawAsMeantSaveTheFaultyOnes) {
 }
 
 // A small file that decodes to the most a page may be, 256 MiB of RGBA, whose packed glyphs
-// lie in its four channels: with their planes it would pass the budget of the font's pages
-// after a first page of 1 MiB, and check says so with what it would hold. The small page
-// after it is read.
+// lie in each of its four channels and in all of them: kept whole and as four planes it would
+// pass the budget of the font's pages after a first page of 1 MiB, and check says so with what
+// it would hold. The small page after it is read.
 TEST(Check, PagePastTheBudgetSaysWhatItWouldHold) {
     testing_support::ScratchDir scratch;
     const std::string pages[] = {
@@ -758,8 +758,8 @@ TEST(Check, PagePastTheBudgetSaysWhatItWouldHold) {
         font += "page id=" + std::to_string(page) + " file=\"" + file + "\"\n";
         testing_support::WriteFile(file, pages[page]);
     }
-    font += "chars count=5\n";
-    for (int chnl : {1, 2, 4, 8}) {
+    font += "chars count=6\n";
+    for (int chnl : {1, 2, 4, 8, 15}) {
         font += "char id=" + std::to_string(64 + chnl) +
                 " x=0 y=0 width=4 height=4 xadvance=5 page=1 chnl=" + std::to_string(chnl) + "\n";
     }
@@ -769,10 +769,10 @@ TEST(Check, PagePastTheBudgetSaysWhatItWouldHold) {
     const tools_testing::ToolRun run = RunTool({"check", "budget.fnt"});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("budget.fnt:4: changes drawing: page 1's file p1.png decodes to "
-                           "16384x4096 pixels of 4 channels, 512 MiB with its channel planes: "
+                           "16384x4096 pixels of 4 channels, which the plug-in keeps as 512 MiB: "
                            "with the 1 MiB that the pages before it hold, that passes the 512 "
                            "MiB all the pages of one font may take together, so the plug-in "
-                           "leaves it out; the 4 glyphs on it draw nothing\n"),
+                           "leaves it out; the 5 glyphs on it draw nothing\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("3 pages: 1024x1024 grey, none, 16x16 grey\n"), std::string::npos)

@@ -41,8 +41,8 @@ FontDescriptor* MappedFontFiles::ReadDescriptor(const FileName& name, Descriptor
     return local_.ReadDescriptor(FileName{FileRoute::kLocal, path}, failure);
 }
 
-PageImage MappedFontFiles::ReadPage(const FileName& name, size_t maxBytes) {
+PageImage MappedFontFiles::ReadPage(const FileName& name, const PageRoom& room) {
     const std::string path = map_.LocalPath(name);
     if (path.empty()) return PageImage{0, 0, 0, nullptr};
-    return local_.ReadPage(FileName{FileRoute::kLocal, path}, maxBytes);
+    return local_.ReadPage(FileName{FileRoute::kLocal, path}, room);
 }

@@ -40,7 +40,7 @@ class MappedFontFiles final : public FontFiles {
   public:
     explicit MappedFontFiles(const GameFileMap& map) : map_(map) {}
     FontDescriptor* ReadDescriptor(const FileName& name, DescriptorFailure* failure) override;
-    PageImage ReadPage(const FileName& name, size_t maxBytes) override;
+    PageImage ReadPage(const FileName& name, const PageRoom& room) override;
 
   private:
     const GameFileMap& map_;

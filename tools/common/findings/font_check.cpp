@@ -65,6 +65,7 @@ std::unique_ptr<CheckedFont> CheckFont(const std::string& path, const GameFolder
     }
     const std::string bytes = ReadWholeFile(checked->descriptor);
     MappedFontFiles fontFiles(files);
+    checked->font.keepWholePages = true;  // the findings and the specimen look at every page
     checked->font.Load(fontFiles, chosen->descriptor, chosen->pages);
     if (!checked->font.descriptor) {
         const char* reason = checked->font.failure.reason;

@@ -124,14 +124,11 @@ void ReportPageFiles(const InspectedFont& font, Findings& findings) {
         }
         int claimedWidth = 0, claimedHeight = 0;
         if (const LoadedFont::PageOverBudget* over = OverBudget(font.loaded, i)) {
-            const size_t pixels =
-                size_t(image.width) * size_t(image.height) * size_t(image.channels);
             findings.Add(severity, "page-over-budget", line,
                          page + "'s file " + found + " decodes to " + std::to_string(image.width) +
                              "x" + std::to_string(image.height) + " pixels of " +
-                             Plural(image.channels, "channel", "channels") + ", " +
-                             Mebibytes(over->bytes) +
-                             (over->bytes > pixels ? " with its channel planes" : "") +
+                             Plural(image.channels, "channel", "channels") +
+                             ", which the plug-in keeps as " + Mebibytes(over->bytes) +
                              ": with the " + Mebibytes(over->heldBefore) +
                              " that the pages before it hold, that passes the " +
                              Mebibytes(LoadedFont::kPagesMaxBytes) +
