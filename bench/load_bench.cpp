@@ -1,6 +1,7 @@
 // Font loading end to end (descriptor, pages, indexes, and the release of the font it
 // replaces), beside decoding the same pages alone with stb_image; and the same load with no page
-// to decode, beside reading the descriptor's lines with fgets.
+// to decode, beside reading the descriptor's lines with fgets, and in the XML and binary forms
+// beside the text form.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 
 #include "bench/bench_world.h"
 #include "bench/ratios.h"
+#include "descriptor/descriptor_reader.h"
 #include "font/page_decoder.h"
+#include "support/form_twins.h"
 
 namespace bench {
 
@@ -69,6 +72,40 @@ std::string WriteWithoutPages(const GeneratedFont& font, bool unordered) {
     return name;
 }
 
+// The XML or binary twin of a descriptor, beside it.
+std::string WriteTwin(const std::string& descriptor, bool xml) {
+    FontDescriptor* record = load_font_descriptor(descriptor.c_str());
+    if (record == nullptr) return descriptor;
+    const std::string name = descriptor + (xml ? ".xml" : ".bin");
+    std::ofstream(name, std::ios::binary)
+        << (xml ? testing_support::XmlTwin(*record) : testing_support::BinaryTwin(*record));
+    free_font_descriptor(record);
+    return name;
+}
+
+// The load without pages in the other two forms, against the text form's: XML within 2 times,
+// binary within the same time. Each is counted per byte of the text twin.
+void RegisterForms(World* world, const std::string& label, const GeneratedFont* font,
+                   const std::string& withoutPages, const std::string& textTwin, bool withGoal) {
+    for (const bool xml : {true, false}) {
+        const std::string subject = withoutPages + (xml ? "/xml" : "/binary");
+        benchmark::RegisterBenchmark(subject.c_str(), LoadFontWithoutPages, world, font,
+                                     WriteTwin(textTwin, xml))
+            ->Unit(benchmark::kMillisecond);
+        Comparison forms;
+        forms.figure = std::string("Font load without its pages, ") + label +
+                       (xml ? ", XML twin" : ", binary twin");
+        forms.subject = subject;
+        forms.baseline = withoutPages;
+        forms.against = "the text form";
+        // Both per byte of the text twin, so that the figures compare as times do.
+        forms.shown = Shown::kMegabytesPerSecond;
+        forms.unit = "MB/s";
+        forms.maxRatio = withGoal ? (xml ? 2 : 1) : 0;
+        AddComparison(forms);
+    }
+}
+
 void DecodePages(benchmark::State& state, const GeneratedFont* font) {
     for (auto _ : state) {
         for (const std::string& page : font->pages) {
@@ -102,8 +139,8 @@ void Register(World* world, const std::string& label, const GeneratedFont* font,
     AddComparison(comparison);
 
     const std::string withoutPages = "load/" + label + "/without_pages";
-    benchmark::RegisterBenchmark(withoutPages.c_str(), LoadFontWithoutPages, world, font,
-                                 WriteWithoutPages(*font, false))
+    const std::string textTwin = WriteWithoutPages(*font, false);
+    benchmark::RegisterBenchmark(withoutPages.c_str(), LoadFontWithoutPages, world, font, textTwin)
         ->Unit(benchmark::kMillisecond);
     Comparison lines;
     lines.figure = "Font load without its pages, " + label;
@@ -123,6 +160,8 @@ void Register(World* world, const std::string& label, const GeneratedFont* font,
     lines.figure = "Font load without its pages, " + label + ", pairs out of order";
     lines.subject = unordered;
     AddComparison(lines);
+
+    RegisterForms(world, label, font, withoutPages, textTwin, withGoal);
 }
 
 }  // namespace

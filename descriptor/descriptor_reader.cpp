@@ -111,10 +111,13 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 // InPlace reads a value where it stands on its line, without cutting it out first: it then
 // also ends at a blank, at the line end or after kValueMax characters, as the cut-out value
 // would. (White space, sign and digits hold no double quote, so among them any blank ends it.)
-template <bool InPlace>
+//
+// Bounded reads a NUL-ended value as its first kValueMax characters would read.
+template <bool InPlace, bool Bounded = false>
 READER_HOT int32_t ParseDecimal(const char* text) {
     ptrdiff_t i = 0;
     auto more = [text, &i] {
+        if (Bounded) return i < kValueMax;
         return !InPlace || (i < kValueMax && text[i] != ' ' && !IsLineEnd(text[i]));
     };
     while (more() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -948,6 +951,7 @@ struct RecordFill::State {
     Reading reading;
     const Kind* kind;  // of the element begun last; null for one of no kind
     void* target;      // what its attributes fill; null when its entry was dropped
+    size_t nextKey;    // where the search for its next attribute's key starts
 };
 
 RecordFill::~RecordFill() {
@@ -966,6 +970,7 @@ void RecordFill::Begin(DescriptorLineKind kind, int line, int64_t bytesLeft) noe
     state.reading.bytesLeft = bytesLeft;
     state.kind = kind == LineKind::kNone ? nullptr : FindKind(kind);
     state.target = nullptr;
+    state.nextKey = 0;
     if (observer_ != nullptr) observer_->Piece(line, std::string_view(), kind);
     if (state.kind == nullptr || state.reading.outOfMemory) return;
     MaybeObserver maybe{observer_};
@@ -998,6 +1003,29 @@ void RecordFill::Text(std::string_view name, std::string_view value) noexcept {
         for (int i = 0; i < key->slots; ++i) attribute.numbers[i] = FieldOf(state.target, *key)[i];
     }
     observer_->Attribute(attribute);
+}
+
+void RecordFill::Attribute(const char* name, const char* value) noexcept {
+    State& state = *state_;
+    const Key* key = nullptr;
+    if (state.kind != nullptr && observer_ == nullptr && state.target != nullptr) {
+        // Writers give the keys in the order BMFont has them, which is the kind's: the search
+        // starts after the key found last.
+        const size_t count = state.kind->keyCount;
+        for (size_t n = 0, i = state.nextKey; n < count && key == nullptr; ++n, ++i) {
+            const Key& candidate = state.kind->keys[i % count];
+            if (candidate.name[0] == name[0] && strcmp(candidate.name, name) == 0) {
+                key = &candidate;
+                state.nextKey = i % count + 1;
+            }
+        }
+        if (key == nullptr) return;  // a key of no use, and nobody to tell
+        if (key->value == Value::kNumber && !state.reading.outOfMemory) {
+            *FieldOf(state.target, *key) = ParseDecimal<false, true>(value);
+            return;
+        }
+    }
+    Text(name, value);
 }
 
 void RecordFill::Number(std::string_view name, int32_t value) noexcept {

@@ -34,6 +34,9 @@ class RecordFill {
     // An attribute of the element begun last, its value as text: a number converts as in the
     // text form, a page file name is stored as the text form stores file="value".
     void Text(std::string_view key, std::string_view value) noexcept;
+    // The same for NUL-ended texts, as an XML parser hands them out: a number is read where it
+    // stands.
+    void Attribute(const char* key, const char* value) noexcept;
     // An attribute whose value the form gives as a number.
     void Number(std::string_view key, int32_t value) noexcept;
     void End() noexcept;

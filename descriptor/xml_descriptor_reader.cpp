@@ -160,48 +160,57 @@ char* Utf8OfUtf16(const unsigned char* in, size_t length, bool bigEndian, size_t
     return out;
 }
 
-DescriptorLineKind KindOfElement(const char* name) {
-    static constexpr struct {
-        const char* name;
-        DescriptorLineKind kind;
-    } kElements[] = {
-        {"info", DescriptorLineKind::kInfo},       {"common", DescriptorLineKind::kCommon},
-        {"page", DescriptorLineKind::kPage},       {"chars", DescriptorLineKind::kChars},
-        {"char", DescriptorLineKind::kChar},       {"kernings", DescriptorLineKind::kKernings},
-        {"kerning", DescriptorLineKind::kKerning},
-    };
-    for (const auto& element : kElements) {
-        if (strcmp(name, element.name) == 0) return element.kind;
+// Of the elements of a kind, and of those that hold the entries (groups), by name. The entry
+// elements come by the thousand: the first letter decides most of it.
+DescriptorLineKind KindOfElement(const char* name, bool* group) {
+    *group = false;
+    switch (name[0]) {
+        case 'c':
+            if (strcmp(name, "char") == 0) return DescriptorLineKind::kChar;
+            if (strcmp(name, "chars") == 0) return *group = true, DescriptorLineKind::kChars;
+            if (strcmp(name, "common") == 0) return DescriptorLineKind::kCommon;
+            break;
+        case 'k':
+            if (strcmp(name, "kerning") == 0) return DescriptorLineKind::kKerning;
+            if (strcmp(name, "kernings") == 0) return *group = true, DescriptorLineKind::kKernings;
+            break;
+        case 'p':
+            if (strcmp(name, "page") == 0) return DescriptorLineKind::kPage;
+            *group = strcmp(name, "pages") == 0;
+            break;
+        case 'i':
+            if (strcmp(name, "info") == 0) return DescriptorLineKind::kInfo;
+            break;
+        default:
+            break;
     }
     return DescriptorLineKind::kNone;
 }
 
-// The elements that hold the entries.
-bool IsGroup(const char* name) {
-    return strcmp(name, "pages") == 0 || strcmp(name, "chars") == 0 ||
-           strcmp(name, "kernings") == 0;
-}
-
 class XmlWalk {
   public:
-    XmlWalk(RecordFill& fill, LineEnds& lines, size_t length, bool watched)
-        : fill_(fill), lines_(lines), length_(length), watched_(watched) {}
+    XmlWalk(RecordFill& fill, LineEnds& lines, const char* bytes, size_t length, bool watched)
+        : fill_(fill), lines_(lines), bytes_(bytes), length_(length), watched_(watched) {}
 
     // An element under <font> (depth 1) or under one of its groups (depth 2); nothing deeper
     // is read.
     void Element(const pugi::xml_node& node, int depth) {
-        const DescriptorLineKind kind = KindOfElement(node.name());
+        const char* name = node.name();
+        bool group = false;
+        const DescriptorLineKind kind = KindOfElement(name, &group);
         if (kind != DescriptorLineKind::kNone || watched_) {
-            const ptrdiff_t found = node.offset_debug();
-            const size_t offset = found < 0 ? 0 : size_t(found);
+            // Parsed in place, the name lies in the input, just after the element's "<".
+            const size_t offset =
+                name > bytes_ && name <= bytes_ + length_ ? size_t(name - 1 - bytes_) : 0;
             const int line = watched_ ? lines_.LineAt(offset) : 0;
             fill_.Begin(kind, line, int64_t(length_ - offset));
-            for (const pugi::xml_attribute& attribute : node.attributes()) {
-                fill_.Text(attribute.name(), attribute.value());
+            for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                fill_.Attribute(attribute.name(), attribute.value());
             }
             fill_.End();
         }
-        if (depth == 1 && IsGroup(node.name())) {
+        if (depth == 1 && group) {
             for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
                 if (child.type() == pugi::node_element) Element(child, 2);
             }
@@ -211,6 +220,7 @@ class XmlWalk {
   private:
     RecordFill& fill_;
     LineEnds& lines_;
+    const char* bytes_;
     size_t length_;
     bool watched_;
 };
@@ -247,7 +257,7 @@ FontDescriptor* ReadDocument(char* bytes, size_t length, size_t budgetBytes,
         } else {
             RecordFill fill(observer);
             if (fill.Start(int64_t(length))) {
-                XmlWalk walk(fill, lines, length, observer != nullptr);
+                XmlWalk walk(fill, lines, bytes, length, observer != nullptr);
                 for (pugi::xml_node child = root.first_child(); child;
                      child = child.next_sibling()) {
                     if (child.type() == pugi::node_element) walk.Element(child, 1);
