@@ -103,6 +103,7 @@ letterwick.exe
 pictures/page-colours.png
 pictures/smoothed.png
 pictures/solid.png
+pictures/specimen.png
 x64/AGSLetterwick.dll"
 entries=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | grep -vx letterwick | LC_ALL=C sort)
 check "$zip_path holds the four libraries, letterwick.exe, the README and its pictures, no more" \
