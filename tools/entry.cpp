@@ -35,23 +35,30 @@ bool OwnsItsConsole() {
 }  // namespace
 
 int wmain(int argc, wchar_t** wideArgv) {
+    // The console's code page outlives the program: the terminal gets its own back at the end.
+    const UINT consoleCodePage = GetConsoleOutputCP();
     SetConsoleOutputCP(CP_UTF8);
+    const bool ownConsole = OwnsItsConsole();
     int status = 2;
     try {
         std::vector<std::string> arguments;
         for (int i = 0; i < argc; ++i) arguments.push_back(Utf8(wideArgv[i]));
+        // A double click in Explorer gives no argument: the help says what the program does,
+        // where a terminal's user is told of the missing command.
+        if (ownConsole && arguments.size() == 1) arguments.push_back("--help");
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        status = RunLetterwick(argc, argv.data());
+        status = RunLetterwick(static_cast<int>(arguments.size()), argv.data());
     } catch (...) {
         std::fputs("letterwick: out of memory\n", stderr);
     }
-    if (OwnsItsConsole()) {
+    if (ownConsole) {
         std::fputs("\nPress Enter to close this window.", stdout);
         std::fflush(stdout);
         std::getchar();
     }
+    if (consoleCodePage != 0) SetConsoleOutputCP(consoleCodePage);
     return status;
 }
 
