@@ -571,6 +571,11 @@ TEST(Check, ReadsTheXmlAndBinaryFormsAsThePluginDoes) {
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << ": " << run.out;
         // Nothing of the text form's line by line findings.
         EXPECT_EQ(run.out.find("line-without-kind"), std::string::npos) << run.out;
+        // render and specimen read it through the same reader.
+        if (c.status == 0) {
+            EXPECT_EQ(RunTool({"render", "fonts/t.fnt", "AB", "-o", "ab.png"}).status, 0) << c.name;
+            EXPECT_EQ(RunTool({"specimen", "fonts/t.fnt", "-o", "sheet.png"}).status, 0) << c.name;
+        }
     }
 
     // A text font whose first line makes it XML is broken XML: it cannot be read at all.
