@@ -101,8 +101,8 @@ TEST(FormTwins, EveryFormOfEveryCorpusFontGivesTheTextRecord) {
             PlainPageNames(*read);
             testing_support::ExpectSameRecord(*text, *read);
         }
-        // Read from a source of unknown size too.
-        const Descriptor unsized(ReadUnsized(xml));
+        // Read from a source of unknown size too, after a byte-order mark and white space.
+        const Descriptor unsized(ReadUnsized("\xEF\xBB\xBF\r\n  " + xml));
         ASSERT_NE(unsized, nullptr);
         PlainPageNames(*unsized);
         testing_support::ExpectSameRecord(*text, *unsized);
@@ -208,6 +208,59 @@ TEST(FormTwins, EveryFormDrawsThePixelsOfItsTextTwin) {
         }
     }
     EXPECT_GT(compared, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+Descriptor ReadBytes(const std::string& bytes) {
+    Memory memory{&bytes, 0};
+    const DescriptorSource source{&memory, ReadMemory, int64_t(bytes.size())};
+    return Descriptor(read_font_descriptor(&source));
+}
+
+// Repeated ids and pairs, counts that disagree with the entries, pages past the count: each
+// twin's record is its text's, so the same glyph and amount win wherever the font layer looks.
+TEST(FormTwins, RepeatedEntriesAndWrongCountsGiveTheTextRecord) {
+    const std::string text =
+        "info face=\"x\" size=-12 padding=1,2 spacing=-2,3\n"
+        "common lineHeight=20 base=16 pages=1\n"
+        "page id=0 file=\"a.png\"\npage id=1 file=\"b.png\"\n"
+        "chars count=5\n"
+        "char id=65 x=1 width=7 xadvance=8\nchar id=66 x=9 width=5\nchar id=65 x=20 width=3\n"
+        "kernings count=1\n"
+        "kerning first=65 second=66 amount=-2\nkerning first=65 second=66 amount=4\n";
+    const Descriptor record = ReadBytes(text);
+    ASSERT_NE(record, nullptr);
+    for (const std::string& twin : {XmlTwin(*record), BinaryTwin(*record)}) {
+        const Descriptor read = ReadBytes(twin);
+        ASSERT_NE(read, nullptr);
+        PlainPageNames(*read);
+        const Descriptor plain = ReadBytes(text);
+        PlainPageNames(*plain);
+        testing_support::ExpectSameRecord(*plain, *read);
+    }
+}
+
+// Page names with their entities decoded; an attribute not given is 0; numbers convert as in
+// the text form (saturating, up to the first character that is no digit).
+TEST(FormTwins, XmlValuesReadAsTheTextFormReadsThem) {
+    const Descriptor read = ReadBytes(
+        "<font><common lineHeight=\"99999999999\" base=\" 12px\" pages=\"2\"/>"
+        "<pages><page id=\"0\" file=\"a &amp; b&#x41;.png\"/><page id=\"1\" file=\"&lt;&quot;\"/>"
+        "</pages><chars count=\"1\"><char id=\"65\" xoffset=\"-7.5\"/></chars></font>");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->lineHeight, INT32_MAX);
+    EXPECT_EQ(read->base, 12);
+    ASSERT_EQ(read->pages, 2);
+    EXPECT_STREQ(read->pageTable[0].file, "\"a & bA.png\"");
+    EXPECT_STREQ(read->pageTable[1].file, "\"<\"\"");
+    ASSERT_EQ(read->charsCount, 1);
+    const CharEntry& glyph = read->charTable[0];
+    EXPECT_EQ(glyph.id, 65);
+    EXPECT_EQ(glyph.xoffset, -7);
+    EXPECT_EQ(glyph.x + glyph.y + glyph.width + glyph.height + glyph.xadvance + glyph.page, 0);
 }
 
 }  // namespace
