@@ -46,7 +46,8 @@ extern "C" FILE* open_named_file(const char* name, const char* mode) {
             }
             FILE* file = _wfopen(wide, wideMode);
             std::free(wide);
-            return file;
+            // Bytes that only look like UTF-8 may still be a name in the system's code page.
+            if (file != nullptr) return file;
         }
     }
 #endif

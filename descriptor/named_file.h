@@ -2,7 +2,8 @@
    valid UTF-8, as the engine's Unicode games pass them, and otherwise as the system reads
    them: on Windows a name with a letter outside ASCII then reaches the file system through
    the wide call, which takes any letter, where fopen would read the bytes in the system's code
-   page; a name in a non-Unicode game's own code page, which is not UTF-8, is opened as before.
+   page; a name in a non-Unicode game's own code page, which is not UTF-8 (or names no file
+   read as UTF-8), is opened as before.
    Elsewhere names are bytes and fopen takes them as they are. C-callable: the page decoder is
    C. */
 #pragma once
