@@ -320,6 +320,10 @@ struct Reading {
     int64_t bytesTotal;
     // Set when memory ran out while a table or a file name was being made; the read then fails.
     bool outOfMemory;
+    // Tables get the room their count asks for and grow by half, never all the room the rest
+    // could fill: for the XML and binary forms, which are held whole while they are read, so
+    // that the room never outgrows the record they make.
+    bool exactRoom;
 };
 
 // The value text replaces the entry's file name; a null name means no "file" was given, which
@@ -403,7 +407,8 @@ void MakeTable(Reading& reading, Entry** table, int32_t* count, TableState* stat
     const int64_t size = std::clamp<int64_t>(*count, 0, fit);
     *count = 0;
     state->cleared = 0;
-    const int64_t room = std::max<int64_t>(size * 4 >= fit ? fit : size, 1);
+    const int64_t room =
+        std::max<int64_t>(!reading.exactRoom && size * 4 >= fit ? fit : size, 1);
     if (*table == nullptr || state->capacity < room) {
         free(*table);
         *table = nullptr;
@@ -427,7 +432,8 @@ template <typename Entry>
 bool Grow(Reading& reading, Entry** table, TableState* state, int32_t index) {
     const int64_t limit = int64_t{index} + 1 + EntriesThatFit(reading.bytesLeft);
     int64_t room = std::max<int64_t>(int64_t{index} + 1, state->capacity + state->capacity / 2);
-    if (room * 4 >= limit) room = limit;
+    if (room * 4 >= limit && !reading.exactRoom) room = limit;
+    room = std::min(room, limit);
     room = std::min<int64_t>(room, INT32_MAX);
     Entry* grown = nullptr;
     if (uint64_t(room) <= SIZE_MAX / sizeof(Entry)) {
@@ -962,7 +968,9 @@ RecordFill::~RecordFill() {
 
 bool RecordFill::Start(int64_t bytesTotal) noexcept {
     state_ = new (std::nothrow) State{};
-    return state_ != nullptr && StartReading(&state_->reading, bytesTotal);
+    if (state_ == nullptr || !StartReading(&state_->reading, bytesTotal)) return false;
+    state_->reading.exactRoom = true;
+    return true;
 }
 
 void RecordFill::Begin(DescriptorLineKind kind, int line, int64_t bytesLeft) noexcept {
