@@ -407,8 +407,7 @@ void MakeTable(Reading& reading, Entry** table, int32_t* count, TableState* stat
     const int64_t size = std::clamp<int64_t>(*count, 0, fit);
     *count = 0;
     state->cleared = 0;
-    const int64_t room =
-        std::max<int64_t>(!reading.exactRoom && size * 4 >= fit ? fit : size, 1);
+    const int64_t room = std::max<int64_t>(!reading.exactRoom && size * 4 >= fit ? fit : size, 1);
     if (*table == nullptr || state->capacity < room) {
         free(*table);
         *table = nullptr;
