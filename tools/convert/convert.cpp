@@ -33,6 +33,8 @@ const char kConvertAbout[] =
     "per kerning pair (the ones the plug-in would use), no kerning pair with first 0. The\n"
     "text form is read leniently: indentation, tabs, CR or CRLF line ends, a byte-order\n"
     "mark, keys in any letter case, values quoted or not, counts that disagree with lines.\n"
+    "The XML and binary forms are read by the plug-in's own reader, which reads them in the\n"
+    "game as well.\n"
     "\n"
     "Page file names are written relative to OUT; pages that lie elsewhere are copied beside\n"
     "it. Channel-packed fonts (packed=1) get one grey page per channel their glyphs use,\n"

@@ -43,8 +43,6 @@ const Mend kMends[] = {
     // What convert sets right in the font itself (font_builder.cpp, convert.cpp).
     {"kerning-first-zero", kConvert},
     {"no-space", kConvert},
-    {"xml-descriptor", kConvert},
-    {"binary-descriptor", kConvert},
     {"distance-field", kFromDistanceField},
 };
 
