@@ -544,6 +544,9 @@ TEST(Check, ReadsTheXmlAndBinaryFormsAsThePluginDoes) {
     testing_support::ScratchDir scratch;
     std::string noSpace = kXmlCleanFont;
     noSpace.replace(noSpace.find("id=\"32\""), 7, "id=\"33\"");
+    std::string field = kXmlCleanFont;
+    field.replace(field.find("  <pages>"), 0,
+                  "  <distanceField fieldType=\"msdf\" distanceRange=\"4\"/>\n");
     std::string offPage = kXmlCleanFont;
     offPage.replace(offPage.find("x=\"10\""), 6, "x=\"30\"");
     struct Case {
@@ -560,6 +563,7 @@ TEST(Check, ReadsTheXmlAndBinaryFormsAsThePluginDoes) {
          "grey\nfonts/t.fnt: draws as meant\n"},
         {"xml without a space", noSpace, 1, "no-space"},
         {"xml with a glyph off its page", offPage, 1, "glyph-outside-page"},
+        {"xml of a distance field", field, 1, "fieldType=msdf, distanceRange=4"},
     };
     for (const Case& c : cases) {
         WriteFont({{0, c.bytes}}, PageFile::kOutline);
