@@ -307,6 +307,25 @@ TEST_F(ConvertCommand, PagesNamedWithTheAuthorsFoldersAreFoundByTheirLastCompone
     EXPECT_EQ(ReadFile("out/tiny_0.png"), ReadFile("in/tiny_0.png"));
 }
 
+// A page copied from a read-only folder (a shared one, a disc) is a plain file beside OUT, which
+// the next convert into the same folder replaces.
+TEST_F(ConvertCommand, PagesFromAReadOnlySourceCanBeConvertedAgain) {
+    WritePng("in/tiny_0.png", PlainPage());
+    WriteFile("in/tiny.xml", XmlForm(kGlyphs, 0, "tiny_0.png", 16));
+    fs::permissions("in/tiny_0.png",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::create_directories("out");
+    for (int run = 0; run < 2; ++run) {
+        const tools_testing::ToolRun convert =
+            RunTool({"convert", "in/tiny.xml", "-o", "out/tiny.fnt"});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        EXPECT_EQ(ReadFile("out/tiny_0.png"), ReadFile("in/tiny_0.png"));
+        EXPECT_NE(fs::status("out/tiny_0.png").permissions() & fs::perms::owner_write,
+                  fs::perms::none);
+    }
+}
+
 TEST_F(ConvertCommand, AMissingSpaceIsAdded) {
     struct Case {
         const char* glyphs;

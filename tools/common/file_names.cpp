@@ -12,6 +12,13 @@ std::FILE* OpenFileByName(const std::string& name, const char* mode) {
 #endif
 }
 
+bool WriteFileByName(const std::string& name, const std::string& bytes) {
+    std::FILE* out = OpenFileByName(name, "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+
 bool ReadFileByName(const std::string& name, std::string* bytes) {
     std::ifstream in(PathFromName(name), std::ios::binary);
     if (!in) return false;

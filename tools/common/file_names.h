@@ -22,3 +22,6 @@ std::FILE* OpenFileByName(const std::string& name, const char* mode);
 
 // The file's bytes, or false when it cannot be read.
 bool ReadFileByName(const std::string& name, std::string* bytes);
+
+// Writes the bytes as the whole file, made or replaced; false when it cannot.
+bool WriteFileByName(const std::string& name, const std::string& bytes);

@@ -15,6 +15,7 @@
 #include "tools/common/commands.h"
 #include "tools/common/descriptor_writer.h"
 #include "tools/common/distance_field.h"
+#include "tools/common/file_names.h"
 #include "tools/common/font_reader.h"
 #include "tools/common/option_values.h"
 #include "tools/common/page_pixels.h"
@@ -172,9 +173,13 @@ void WritePages(const std::vector<OutputPage>& pages, const std::vector<fs::path
             continue;
         }
         if (Normal(path) == Normal(source)) continue;
-        std::error_code error;
-        fs::copy_file(source, path, fs::copy_options::overwrite_existing, error);
-        if (error) throw ToolError("cannot copy " + source.u8string() + " to " + path.u8string());
+        // The bytes, not the file: a read-only source (a shared folder, a disc) would otherwise
+        // give a read-only copy, which the next convert into this folder could not replace.
+        std::string bytes;
+        if (!ReadFileByName(source.u8string(), &bytes) ||
+            !WriteFileByName(path.u8string(), bytes)) {
+            throw ToolError("cannot copy " + source.u8string() + " to " + path.u8string());
+        }
     }
 }
 
