@@ -187,19 +187,17 @@ LW_MIX inline typename Ops::V StyledBlock(const unsigned char* source,
         LoadPage<Ops, Channels>(source), Ops::Load(destination), constants);
 }
 
-// Rows of at least Tails::kPixels pixels: blocks of Blocks::kPixels from the row's start and,
-// with a Tail, one last block of Tails::kPixels that ends at the row's end and overlaps the
-// blocks before it. Blending is not idempotent, so a pixel must not be blended twice: the last
-// block is computed from the pixels as they were before the row was drawn, before any store,
-// so the two blocks compute the same value for a pixel they share. Counts are of the
-// machine's own width: 64-bit ones would take two registers each on 32-bit x86.
-template <typename Blocks, typename Tails, bool Tail, int Channels, bool Smooth, bool PageColours,
-          bool OpaqueInk>
+// Rows of at least Ops::kPixels pixels: blocks of Ops::kPixels from the row's start and, with
+// a Tail, one last block that ends at the row's end and overlaps the blocks before it.
+// Blending is not idempotent, so a pixel must not be blended twice: the last block is computed
+// from the pixels as they were before the row was drawn, before any store, so the two blocks
+// compute the same value for a pixel they share. Counts are of the machine's own width: 64-bit
+// ones would take two registers each on 32-bit x86.
+template <typename Ops, bool Tail, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
-    const StyledConstants<Blocks, Channels> blocks = MakeStyledConstants<Blocks, Channels>(colour);
-    const StyledConstants<Tails, Channels> tails = MakeStyledConstants<Tails, Channels>(colour);
+    const StyledConstants<Ops, Channels> constants = MakeStyledConstants<Ops, Channels>(colour);
     const ptrdiff_t columns = static_cast<ptrdiff_t>(span.columns);
-    const ptrdiff_t tailColumn = columns - Tails::kPixels;
+    const ptrdiff_t tailColumn = columns - Ops::kPixels;
     const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
     const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * 4;
     const unsigned char* source = span.source;
@@ -216,17 +214,17 @@ LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, ui
             _mm_prefetch(reinterpret_cast<const char*>(next + columns * 4 - 1), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(source + stride), _MM_HINT_T0);
         }
-        typename Tails::V last{};
+        typename Ops::V last{};
         if constexpr (Tail) {
-            last = StyledBlock<Tails, Channels, Smooth, PageColours, OpaqueInk>(
-                source + tailColumn * Channels, destination + tailColumn * 4, tails);
+            last = StyledBlock<Ops, Channels, Smooth, PageColours, OpaqueInk>(
+                source + tailColumn * Channels, destination + tailColumn * 4, constants);
         }
-        for (ptrdiff_t column = 0; column + Blocks::kPixels <= columns; column += Blocks::kPixels) {
-            Blocks::Store(destination + column * 4,
-                          StyledBlock<Blocks, Channels, Smooth, PageColours, OpaqueInk>(
-                              source + column * Channels, destination + column * 4, blocks));
+        for (ptrdiff_t column = 0; column + Ops::kPixels <= columns; column += Ops::kPixels) {
+            Ops::Store(destination + column * 4,
+                       StyledBlock<Ops, Channels, Smooth, PageColours, OpaqueInk>(
+                           source + column * Channels, destination + column * 4, constants));
         }
-        if constexpr (Tail) Tails::Store(destination + tailColumn * 4, last);
+        if constexpr (Tail) Ops::Store(destination + tailColumn * 4, last);
         source += stride;
     }
 }

@@ -254,11 +254,9 @@ namespace sse2 {
 template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
     if (span.columns % 4 == 0) {
-        DrawRowsStyled<Sse2, Sse2, false, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
-                                                                                    colour);
+        DrawRowsStyled<Sse2, false, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     } else {
-        DrawRowsStyled<Sse2, Sse2, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
-                                                                                   colour);
+        DrawRowsStyled<Sse2, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     }
 }
 }  // namespace sse2
@@ -342,8 +340,7 @@ LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* row
         lastRow.source = source;
         lastRow.firstRow = span.firstRow + i;
         lastRow.rows = 1;
-        DrawRowsStyled<Wide, Wide, true, Channels, Smooth, PageColours, OpaqueInk>(lastRow, rows,
-                                                                                   colour);
+        DrawRowsStyled<Wide, true, Channels, Smooth, PageColours, OpaqueInk>(lastRow, rows, colour);
     }
 }
 
@@ -354,16 +351,13 @@ template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
     const int64_t left = span.columns % 8;  // pixels after the blocks of 8
     if (span.columns < 8) {
-        DrawRowsStyled<Narrow, Narrow, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
-                                                                                       colour);
+        DrawRowsStyled<Narrow, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     } else if (left == 0) {
-        DrawRowsStyled<Wide, Wide, false, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
-                                                                                    colour);
+        DrawRowsStyled<Wide, false, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     } else if (left <= 4 && span.rows >= 2) {
         DrawRowPairsStyled<Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     } else {
-        DrawRowsStyled<Wide, Wide, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
-                                                                                   colour);
+        DrawRowsStyled<Wide, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
     }
 }
 }  // namespace avx2
