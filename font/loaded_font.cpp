@@ -174,45 +174,55 @@ bool BelongsBefore(const Index& index, typename Index::iterator position, int32_
            (position == index.begin() || std::prev(position)->first < key);
 }
 
-// The order in which BuildIndexes takes a table's entries, from the end: the positions by key,
-// and of equal keys by position. Empty when the table is in that order already, as most are:
-// the positions themselves. Tables out of order (real fonts list their kerning pairs in any
-// order) are sorted first, so that every insertion still goes next to the one before and
-// needs no search of the index, whatever the order of the file. A radix sort of the keys, a
-// byte at a time from the lowest, each pass stable and skipped where all keys share its byte.
+// The order in which BuildIndexes takes a table's entries, from the end: by key, and of equal
+// keys by position. Tables out of order (real fonts list their kerning pairs in any order) are
+// sorted first, so that every insertion still goes next to the one before and needs no search
+// of the index, whatever the order of the file. Each entry of the order is its key, made
+// unsigned in the same order, above its position (KeyOfOrder, PositionOfOrder); empty when
+// the table is in order already, as most are. A radix sort, a byte of the key at a time from
+// the lowest, each pass stable, and none for a byte that all keys share.
 template <typename Entry, typename KeyOf>
-std::vector<uint32_t> OrderByKey(const Entry* table, int32_t count, KeyOf keyOf) {
-    std::vector<uint32_t> order;
+std::vector<uint64_t> OrderByKey(const Entry* table, int32_t count, KeyOf keyOf) {
+    std::vector<uint64_t> order;
     bool inOrder = true;
     for (int32_t i = 1; i < count && inOrder; ++i) {
         inOrder = keyOf(table[i - 1]) <= keyOf(table[i]);
     }
     if (inOrder) return order;
 
-    // Key (made unsigned, in the same order) in the high half, position in the low; and how
-    // many keys have each value of each byte, for every byte in the one pass.
+    // The keys in table order, and which of their bytes differ from one key to another: only
+    // those are sorted by. Counting the others would add one to the same count key after key,
+    // each addition waiting for the one before.
     const size_t n = static_cast<size_t>(count);
-    std::unique_ptr<uint64_t[]> keys(new uint64_t[n]), sorted(new uint64_t[n]);
-    std::vector<size_t> starts(4 * 256, 0);
+    order.resize(n);
+    const uint32_t firstKey = static_cast<uint32_t>(keyOf(table[0])) ^ 0x80000000u;
+    uint32_t differing = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t key = static_cast<uint32_t>(keyOf(table[i])) ^ 0x80000000u;
-        keys[i] = uint64_t{key} << 32 | i;
-        for (int byte = 0; byte < 4; ++byte)
-            ++starts[static_cast<size_t>(byte) * 256 + (key >> 8 * byte & 0xFF)];
+        order[i] = uint64_t{key} << 32 | i;
+        differing |= key ^ firstKey;
     }
+    std::unique_ptr<uint64_t[]> sorted(new uint64_t[n]);
+    uint64_t* keys = order.data();
+    uint64_t* into = sorted.get();
     for (int byte = 0; byte < 4; ++byte) {
-        size_t* start = &starts[static_cast<size_t>(byte) * 256];
-        if (std::find(start, start + 256, n) != start + 256) continue;  // one value for all
+        if ((differing >> 8 * byte & 0xFF) == 0) continue;
+        const int shift = 32 + 8 * byte;
+        size_t start[256] = {};
+        for (size_t i = 0; i < n; ++i) ++start[keys[i] >> shift & 0xFF];
         size_t sum = 0;
         for (size_t b = 0; b < 256; ++b) sum += std::exchange(start[b], sum);
-        const int shift = 32 + 8 * byte;
-        for (size_t i = 0; i < n; ++i) sorted[start[keys[i] >> shift & 0xFF]++] = keys[i];
-        keys.swap(sorted);
+        for (size_t i = 0; i < n; ++i) into[start[keys[i] >> shift & 0xFF]++] = keys[i];
+        std::swap(keys, into);
     }
-    order.resize(n);
-    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(keys[i]);
+    if (keys != order.data()) std::copy(keys, keys + n, order.begin());
     return order;
 }
+
+int32_t KeyOfOrder(uint64_t entry) {
+    return static_cast<int32_t>(static_cast<uint32_t>(entry >> 32) ^ 0x80000000u);
+}
+int32_t PositionOfOrder(uint64_t entry) { return static_cast<int32_t>(entry & 0xFFFFFFFFu); }
 
 }  // namespace
 
@@ -224,13 +234,13 @@ std::vector<uint32_t> OrderByKey(const Entry* table, int32_t count, KeyOf keyOf)
 void LoadedFont::BuildIndexes() {
     const CharEntry* glyphs = descriptor->charTable;
     const int32_t glyphCount = descriptor->charsCount;
-    const std::vector<uint32_t> glyphOrder =
+    const std::vector<uint64_t> glyphOrder =
         OrderByKey(glyphs, glyphCount, [](const CharEntry& glyph) { return glyph.id; });
     glyphLookup.Start(glyphs, glyphCount);
     auto glyphPlace = glyphIndex.end();
     for (int32_t k = glyphCount; k-- > 0;) {
         const int32_t i =
-            glyphOrder.empty() ? k : static_cast<int32_t>(glyphOrder[static_cast<size_t>(k)]);
+            glyphOrder.empty() ? k : PositionOfOrder(glyphOrder[static_cast<size_t>(k)]);
         const CharEntry* glyph = &glyphs[i];
         if (!BelongsBefore(glyphIndex, glyphPlace, glyph->id)) {
             glyphPlace = glyphIndex.lower_bound(glyph->id);
@@ -251,20 +261,22 @@ void LoadedFont::BuildIndexes() {
         kerningLookup.Set(pairs[i].first, pairs[i].second, pairs[i].amount);
     }
 
-    const std::vector<uint32_t> pairOrder =
+    // The index reads nothing of a pair but its first, which the order holds.
+    const std::vector<uint64_t> pairOrder =
         OrderByKey(pairs, pairCount, [](const KerningEntry& pair) { return pair.first; });
     auto pairPlace = kerningIndex.end();
     for (int32_t k = pairCount; k-- > 0;) {
-        const KerningEntry* pair = &pairs[k];
-        if (!pairOrder.empty()) {
-            // Out of order, the pairs are read at random: each is asked for before it is read.
-            if (k >= kAhead) __builtin_prefetch(&pairs[pairOrder[static_cast<size_t>(k - kAhead)]]);
-            pair = &pairs[pairOrder[static_cast<size_t>(k)]];
+        int32_t i = k, first = 0;
+        if (pairOrder.empty()) {
+            first = pairs[i].first;
+        } else {
+            i = PositionOfOrder(pairOrder[static_cast<size_t>(k)]);
+            first = KeyOfOrder(pairOrder[static_cast<size_t>(k)]);
         }
-        if (!BelongsBefore(kerningIndex, pairPlace, pair->first)) {
-            pairPlace = kerningIndex.lower_bound(pair->first);
+        if (!BelongsBefore(kerningIndex, pairPlace, first)) {
+            pairPlace = kerningIndex.lower_bound(first);
         }
-        pairPlace = kerningIndex.emplace_hint(pairPlace, pair->first, pair);
+        pairPlace = kerningIndex.emplace_hint(pairPlace, first, &pairs[i]);
     }
 }
 
