@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "font/loaded_font.h"
+#include "hostile/png_forms.h"
 #include "support/corpus.h"
 #include "support/scratch.h"
 #include "tool_runner.h"
@@ -514,6 +515,34 @@ TEST_F(ConvertCommand, UnreadableInputsWriteNothing) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_TRUE(fs::is_empty("out")) << c.name;
     }
+}
+
+// convert holds every page at once, so its pages are bounded together as the plug-in's are: a
+// font of small files that each decode to the largest page stops at the page that would pass
+// the budget, before that page is decoded, and nothing is written.
+TEST_F(ConvertCommand, PagesPastThePluginsBudgetWriteNothing) {
+    // Paletted with transparency: 16384x4096 RGBA pixels, 256 MiB, from a few kilobytes.
+    const std::string largest = hostile::CompressedPng(16384, 4096, hostile::kPaletted, 1, '\0',
+                                                       std::string(3, '\xFF'), "\xFF");
+    std::string font =
+        "info face=\"Budget\" size=12\n"
+        "common lineHeight=12 base=10 scaleW=16384 scaleH=4096 pages=3\n";
+    for (int page = 0; page < 3; ++page) {
+        const std::string file = "p" + std::to_string(page) + ".png";
+        font += "page id=" + std::to_string(page) + " file=\"" + file + "\"\n";
+        WriteFile("in/" + file, largest);
+    }
+    font += "chars count=1\nchar id=32 x=0 y=0 width=0 height=0 xadvance=5 page=0 chnl=15\n";
+    WriteFile("in/budget.fnt", font);
+    fs::create_directories("out");
+
+    const tools_testing::ToolRun run = RunTool({"convert", "in/budget.fnt", "-o", "out/x.fnt"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.err.find("p2.png would take the pages of the font past 512 MiB, which the "
+                           "plug-in holds at most"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_empty("out"));
 }
 
 TEST_F(ConvertCommand, HelpAndUsageErrors) {

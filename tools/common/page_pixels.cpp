@@ -4,17 +4,32 @@
 #include "host/png_write.h"
 #include "tools/common/tool_error.h"
 
-bool DecodePage(const std::string& path, PagePixels* page) {
+namespace {
+
+size_t PixelBytes(int width, int height, int channels) {
+    return size_t(width) * size_t(height) * size_t(channels);
+}
+
+// The decoder asks with the header's claim before decoding and with what it gave after.
+int FitsRoom(void* roomLeft, int width, int height, int channels) {
+    return PixelBytes(width, height, channels) <= *static_cast<const size_t*>(roomLeft) ? 1 : 0;
+}
+
+}  // namespace
+
+PageDecoding DecodePage(const std::string& path, size_t* roomLeft, PagePixels* page) {
     int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = decode_page_image(path.c_str(), &width, &height, &channels);
-    if (pixels == nullptr) return false;
+    unsigned char* pixels =
+        decode_page_image_if(path.c_str(), FitsRoom, roomLeft, &width, &height, &channels);
+    if (pixels == nullptr) return width > 0 ? PageDecoding::kOverRoom : PageDecoding::kUnreadable;
     page->width = width;
     page->height = height;
     page->channels = channels;
-    const size_t bytes = size_t(width) * size_t(height) * size_t(channels);
+    const size_t bytes = PixelBytes(width, height, channels);
     page->pixels.assign(pixels, pixels + bytes);
     free_page_image(pixels);
-    return true;
+    *roomLeft -= bytes;
+    return PageDecoding::kDecoded;
 }
 
 void WritePagePng(const std::string& path, const PagePixels& page) {

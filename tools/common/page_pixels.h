@@ -2,6 +2,7 @@
 // into single channels, turned from distances into coverage, and written as PNG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,13 @@ struct PagePixels {
     }
 };
 
-// The image at path as the plug-in decodes it; false when it cannot be opened or decoded.
-bool DecodePage(const std::string& path, PagePixels* page);
+// What DecodePage did with an image.
+enum class PageDecoding { kDecoded, kUnreadable, kOverRoom };
+
+// The image at path as the plug-in decodes it, when its pixels take at most *roomLeft bytes,
+// which it then takes from *roomLeft. kOverRoom when they would take more: then nothing is
+// decoded past its header, or nothing kept.
+PageDecoding DecodePage(const std::string& path, size_t* roomLeft, PagePixels* page);
 
 // Writes the page as a PNG; throws ToolError when it cannot.
 void WritePagePng(const std::string& path, const PagePixels& page);

@@ -17,5 +17,6 @@ struct SourcePages {
 // The font's pages, each looked for beside `descriptorPath`: its name as it is; for names
 // written on Windows, with its backslashes as separators; and, as the plug-in does for names
 // written with the author's own folders ("C:\Users\me\Fonts\title.png"), its last component.
-// Throws ToolError naming the first page that is not found or does not decode.
+// Throws ToolError naming the first page that is not found or does not decode, or that would
+// take the pages past the plug-in's budget for one font (LoadedFont::kPagesMaxBytes).
 SourcePages ReadSourcePages(const BmFont& font, const std::string& descriptorPath);
