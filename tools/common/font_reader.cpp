@@ -55,19 +55,6 @@ class ExtrasWatcher final : public DescriptorObserver {
     DescriptorLineKind kind_ = DescriptorLineKind::kNone;
 };
 
-struct Bytes {
-    const std::string* text;
-    size_t at;
-
-    static size_t Read(void* context, char* buffer, size_t length, bool* /*failed*/) {
-        Bytes& bytes = *static_cast<Bytes*>(context);
-        const size_t n = std::min(length, bytes.text->size() - bytes.at);
-        std::memcpy(buffer, bytes.text->data() + bytes.at, n);
-        bytes.at += n;
-        return n;
-    }
-};
-
 std::string PlainName(const char* value) {
     if (value == nullptr) return "";
     const std::string name = value;
@@ -79,7 +66,15 @@ std::string PlainName(const char* value) {
 
 }  // namespace
 
-SourceFont ReadSourceFont(const std::string& path) {
+size_t DescriptorBytes::Read(void* context, char* buffer, size_t length, bool* /*failed*/) {
+    DescriptorBytes& bytes = *static_cast<DescriptorBytes*>(context);
+    const size_t n = std::min(length, bytes.bytes_.size() - bytes.at_);
+    std::memcpy(buffer, bytes.bytes_.data() + bytes.at_, n);
+    bytes.at_ += n;
+    return n;
+}
+
+std::string ReadDescriptorFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(PathFromName(path), error)) {
         throw ToolError(path + " is a folder, not a font descriptor");
@@ -89,7 +84,11 @@ SourceFont ReadSourceFont(const std::string& path) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) throw ToolError("cannot read " + path);
-    return ReadSourceBytes(buffer.str(), path);
+    return buffer.str();
+}
+
+SourceFont ReadSourceFont(const std::string& path) {
+    return ReadSourceBytes(ReadDescriptorFile(path), path);
 }
 
 FontForm FormOf(const std::string& bytes) {
@@ -114,8 +113,8 @@ SourceFont ReadRecordForm(const std::string& bytes, const std::string& name, Fon
     FontBuilder builder;
     SourceFont extras;
     ExtrasWatcher watcher(extras);
-    Bytes source{&bytes, 0};
-    const DescriptorSource reading{&source, Bytes::Read, static_cast<int64_t>(bytes.size())};
+    DescriptorBytes source(bytes);
+    const DescriptorSource reading = source.Source();
     DescriptorFailure failure{};
     std::unique_ptr<FontDescriptor, void (*)(FontDescriptor*)> record(
         read_font_descriptor_observed(&reading, &watcher, &failure),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptor/descriptor_reader.h"
 #include "tools/common/bmfont.h"
 
 enum class FontForm { kText, kXml, kBinary };
@@ -29,6 +30,25 @@ struct SourceFont {
 
 // A descriptor's form, told by its first bytes as the plug-in tells it (descriptor_form.h).
 FontForm FormOf(const std::string& bytes);
+
+// The whole descriptor file at path; throws ToolError when it is a folder or cannot be opened
+// or read.
+std::string ReadDescriptorFile(const std::string& path);
+
+// Bytes held in memory, handed to the plug-in's reader as a source it reads as it reads a file.
+class DescriptorBytes {
+  public:
+    explicit DescriptorBytes(const std::string& bytes) : bytes_(bytes) {}
+    DescriptorSource Source() {
+        return DescriptorSource{this, Read, static_cast<int64_t>(bytes_.size())};
+    }
+
+  private:
+    static size_t Read(void* context, char* buffer, size_t length, bool* failed);
+
+    const std::string& bytes_;  // the caller's; outlives the reading
+    size_t at_ = 0;
+};
 
 // Reads the file in the form FormOf tells.
 SourceFont ReadSourceFont(const std::string& path);

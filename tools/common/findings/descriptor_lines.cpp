@@ -1,28 +1,8 @@
 #include "tools/common/findings/descriptor_lines.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "descriptor/descriptor_reader.h"
 #include "tools/common/findings/descriptor_lines/line_watcher.h"
 #include "tools/common/findings/descriptor_lines/rules.h"
-
-namespace {
-
-struct Bytes {
-    const std::string* text;
-    size_t at;
-
-    static size_t Read(void* context, char* buffer, size_t length, bool* /*failed*/) {
-        Bytes& bytes = *static_cast<Bytes*>(context);
-        const size_t n = std::min(length, bytes.text->size() - bytes.at);
-        std::memcpy(buffer, bytes.text->data() + bytes.at, n);
-        bytes.at += n;
-        return n;
-    }
-};
-
-}  // namespace
 
 int32_t LineEntry::Number(const std::string& field) const {
     int32_t value = 0;
@@ -37,8 +17,8 @@ DescriptorLines ScanDescriptorLines(const std::string& bytes, FontForm form, Fin
     // lines of their elements, are still the reader's.
     Findings unsaid;
     LineWatcher watcher(form == FontForm::kText ? findings : unsaid);
-    Bytes source{&bytes, 0};
-    const DescriptorSource reading{&source, Bytes::Read, static_cast<int64_t>(bytes.size())};
+    DescriptorBytes source(bytes);
+    const DescriptorSource reading = source.Source();
     free_font_descriptor(read_font_descriptor_observed(&reading, &watcher));
     return watcher.Finish();
 }

@@ -1,8 +1,6 @@
 #include "tools/common/findings/font_check.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -10,23 +8,11 @@
 #include "tools/common/file_names.h"
 #include "tools/common/findings/convert_mends.h"
 #include "tools/common/findings/font_inspection.h"
+#include "tools/common/font_reader.h"
 #include "tools/common/source_pages.h"
 #include "tools/common/tool_error.h"
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(PathFromName(path), error)) {
-        throw ToolError(path + " is a folder, not a font descriptor");
-    }
-    std::ifstream in(PathFromName(path), std::ios::binary);
-    if (!in) throw ToolError("cannot open " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw ToolError("cannot read " + path);
-    return bytes.str();
-}
 
 // The font as convert reads it, or nothing when convert cannot: then it mends nothing here.
 std::unique_ptr<SourceFont> ReadAsConvertDoes(const std::string& bytes, const std::string& path) {
@@ -63,7 +49,7 @@ std::unique_ptr<CheckedFont> CheckFont(const std::string& path, const GameFolder
     if (checked->descriptor.empty()) {
         throw ToolError("cannot open " + path + ": the game folders hold no such file");
     }
-    const std::string bytes = ReadWholeFile(checked->descriptor);
+    const std::string bytes = ReadDescriptorFile(checked->descriptor);
     MappedFontFiles fontFiles(files);
     checked->font.keepWholePages = true;  // the findings and the specimen look at every page
     checked->font.Load(fontFiles, chosen->descriptor, chosen->pages);
