@@ -20,7 +20,7 @@ shipping_optional=(wine64)
 # The 32-bit Windows DLL under Wine, the 32-bit Linux test suite and its benchmarks
 # (scripts/bench.sh --forms).
 i386_optional=(wine32:i386 libgtest-dev:i386 libgmock-dev:i386 libfreetype-dev:i386
-    libpugixml-dev:i386 libharfbuzz-dev:i386 libbenchmark-dev:i386 libpixman-1-dev:i386)
+    libharfbuzz-dev:i386 libbenchmark-dev:i386 libpixman-1-dev:i386)
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
