@@ -24,8 +24,16 @@ struct PageRect {
     bool Empty() const { return left >= right || top >= bottom; }
 };
 
+// The small steps of every glyph drawn: always inlined into the walk, since a call apiece
+// costs about as much as drawing a short glyph.
+#if defined(__GNUC__) || defined(__clang__)
+#define LW_GLYPH_STEP inline __attribute__((always_inline))
+#else
+#define LW_GLYPH_STEP inline
+#endif
+
 // The part of the glyph's rectangle that lies inside the page: only that part is ever read.
-inline PageRect ClipToPage(const CharEntry& glyph, const PageImage& page) {
+LW_GLYPH_STEP PageRect ClipToPage(const CharEntry& glyph, const PageImage& page) {
     return PageRect{std::max<int64_t>(glyph.x, 0), std::max<int64_t>(glyph.y, 0),
                     std::min<int64_t>(int64_t{glyph.x} + glyph.width, page.width),
                     std::min<int64_t>(int64_t{glyph.y} + glyph.height, page.height)};
@@ -40,11 +48,22 @@ inline SurfaceRect DrawableArea(const Surface& surface) {
                        std::min<int32_t>(surface.clip.bottom, surface.height)};
 }
 
+// True when the glyph's whole rectangle, where it lands for the pen at penX and the line's top
+// at `top`, misses `area`: then no part of it inside its page can be drawn either, and its page
+// need not be looked up. Cheaper than ClipGlyph, for the glyphs of a line that runs off a side.
+LW_GLYPH_STEP bool GlyphMissesArea(const CharEntry& glyph, int64_t penX, int64_t top,
+                                   const SurfaceRect& area) {
+    const int64_t left = penX + glyph.xoffset;
+    const int64_t row = top + glyph.yoffset;
+    return left >= area.right || left + glyph.width <= area.left || row >= area.bottom ||
+           row + glyph.height <= area.top;
+}
+
 // Clips the glyph's rectangle to its page and to `area` of a surface (which DrawableArea keeps
 // inside it), for the pen at penX and the line's top at `top`, so the row kernels get only
 // pixels they may write. Returns false when nothing of it can be drawn.
-inline bool ClipGlyph(const CharEntry& glyph, const PageImage& page, int64_t penX, int64_t top,
-                      const SurfaceRect& area, glyph_rows::GlyphSpan* span) {
+LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, int64_t penX,
+                             int64_t top, const SurfaceRect& area, glyph_rows::GlyphSpan* span) {
     // Page pixel (column, row) of the rectangle lands at (originX + column, originY + row).
     const int64_t originX = penX + glyph.xoffset - int64_t{glyph.x};
     const int64_t originY = top + glyph.yoffset - int64_t{glyph.y};

@@ -26,11 +26,23 @@ template <typename OnSpan>
 void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
                  int64_t x, int64_t y, const SurfaceRect& area, OnSpan&& onSpan) {
     int64_t pen = 0;
+    // The page of the glyph before: a line's glyphs mostly share one. PageOf answers from the
+    // page number and, in a packed font, the channel alone.
+    bool known = false;
+    int32_t knownPage = 0;
+    int32_t knownChannel = 0;
+    const PageImage* page = nullptr;
     WalkGlyphs(font, text, end, encoding, [&](const CharEntry& glyph, int32_t kerning) {
         pen += kerning;
         const int64_t penX = x + pen;
         pen += glyph.xadvance;
-        const PageImage* page = font.PageOf(glyph);
+        if (GlyphMissesArea(glyph, penX, y, area)) return;
+        if (!known || glyph.page != knownPage || glyph.chnl != knownChannel) {
+            page = font.PageOf(glyph);
+            known = true;
+            knownPage = glyph.page;
+            knownChannel = glyph.chnl;
+        }
         if (page == nullptr) return;
         GlyphSpan span;
         if (!ClipGlyph(glyph, *page, penX, y, area, &span)) return;
