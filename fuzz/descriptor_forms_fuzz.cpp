@@ -14,6 +14,7 @@
 
 #include "descriptor/descriptor_form.h"
 #include "descriptor/descriptor_reader.h"
+#include "fuzz/descriptor_listener.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -99,17 +100,6 @@ struct Blocks {
     }
 };
 
-class Listener final : public DescriptorObserver {
-  public:
-    void Piece(int lineNumber, std::string_view piece, DescriptorLineKind) override {
-        heard += uint64_t(lineNumber) + piece.size();
-    }
-    void Attribute(const ObservedAttribute& attribute) override {
-        heard += attribute.key.size() + attribute.value.size() + uint64_t(attribute.numberCount);
-    }
-    uint64_t heard = 0;
-};
-
 struct FileRead {
     FontDescriptor* record;
     DescriptorFailure failure;
@@ -153,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Blocks blocks{&bytes, 0};
     const DescriptorSource unsized{&blocks, Blocks::Read, 0};
     DescriptorFailure failure{};
-    Listener listener;
+    fuzz::Listener listener;
     FontDescriptor* watched = read_font_descriptor_observed(&unsized, &listener, &failure);
     fuzz::Check(Same(file.record, watched), "a source of unknown size, watched, read otherwise");
     fuzz::Check(std::strcmp(failure.reason, file.failure.reason) == 0,

@@ -12,6 +12,7 @@
 
 #include "descriptor/descriptor_form.h"
 #include "descriptor/descriptor_reader.h"
+#include "fuzz/descriptor_listener.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -91,22 +92,6 @@ bool SameTables(const FontDescriptor& a, const FontDescriptor& b) {
                         sizeof(KerningEntry) * size_t(a.kerningsCount)) == 0);
 }
 
-// An observer that hears everything and keeps a little of it, so that each call is made.
-class Listener final : public DescriptorObserver {
-  public:
-    void Piece(int lineNumber, std::string_view piece, DescriptorLineKind) override {
-        heard += uint64_t(lineNumber) + piece.size();
-    }
-    void Attribute(const ObservedAttribute& attribute) override {
-        heard += attribute.key.size() + attribute.value.size() + uint64_t(attribute.numberCount);
-    }
-    void Table(DescriptorTable, int32_t declared, int32_t size) override {
-        heard += uint64_t(uint32_t(declared)) + uint64_t(size);
-    }
-    void Entry(DescriptorTable, int32_t index, EntryFate) override { heard += uint64_t(index); }
-    uint64_t heard = 0;
-};
-
 struct Bytes {
     const uint8_t* data;
     size_t size;
@@ -125,7 +110,7 @@ void ReadWatched(const uint8_t* data, size_t size) {
     FontDescriptor* plain = load_font_descriptor("descriptor.fnt");
     Bytes bytes{data, size, 0};
     const DescriptorSource source{&bytes, Bytes::Read, static_cast<int64_t>(size)};
-    Listener listener;
+    fuzz::Listener listener;
     FontDescriptor* watched = read_font_descriptor_observed(&source, &listener);
     fuzz::Check((plain != nullptr) == (watched != nullptr), "being watched changed the outcome");
     fuzz::Check(plain == nullptr || SameTables(*plain, *watched),
