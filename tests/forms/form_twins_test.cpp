@@ -72,7 +72,10 @@ void PlainPageNames(FontDescriptor& record) {
 }
 
 Twins WriteTwins(const testing_support::CorpusFont& font, const FontDescriptor& record) {
-    const fs::path folder = font.name;
+    // A font of the extra corpus may have the folder name of one of the project's: each gets a
+    // folder of its own.
+    fs::path folder = font.name;
+    for (int n = 2; fs::exists(folder); ++n) folder = font.name + "-" + std::to_string(n);
     fs::copy(font.folder, folder, fs::copy_options::recursive);
     const std::string stem = (folder / font.descriptor.filename()).string();
     Twins twins{stem, stem + ".xml.fnt", stem + ".utf16.fnt", stem + ".bin.fnt"};
