@@ -5,8 +5,8 @@
 // 0. Blocks of other types are passed over.
 //
 // Each block's size is checked against what is left of the file, and against what its
-// fields need, before anything of it is read: a file whose blocks do not add up gives no
-// record. A block fills the record as the text lines it stands for do (record_fill.h): the
+// fields need, before anything of any block is read: a file whose blocks do not add up gives
+// no record. A block fills the record as the text lines it stands for do (record_fill.h): the
 // chars block is a "chars" line whose count is its entries, then a "char" line for each.
 #include <cstdint>
 #include <cstdio>
@@ -103,10 +103,33 @@ class BinaryWalk {
     BinaryWalk(RecordFill& fill, int version, DescriptorFailure* failure)
         : fill_(fill), version_(version), failure_(failure) {}
 
-    // One block at byte `at` of the file, with `left` bytes of the file from its start on;
-    // false when its size does not fit what it holds.
-    bool Read(int type, const Block& block, size_t at, size_t left) {
+    // Whether the block at byte `at` holds what its type needs; says why when it does not.
+    bool Check(int type, const Block& block, size_t at) {
         at_ = at;
+        std::string_view text;
+        switch (type) {
+            case 1: {
+                const size_t fixed = version_ >= 2 ? 14 : 13;
+                return (block.size() >= fixed && block.Text(fixed, &text)) || Short("info");
+            }
+            case 2:
+                return block.size() >= 11 || Short("common");
+            case 3:
+                for (size_t name = 0; name < block.size(); name += text.size() + 1) {
+                    if (!block.Text(name, &text)) return Short("pages");
+                }
+                return true;
+            case 4:
+                return WholeEntries(block, kCharSize, "chars");
+            case 5:
+                return WholeEntries(block, kKerningSize, "kerning pairs");
+            default:
+                return true;
+        }
+    }
+
+    // Fills the record from a checked block, with `left` bytes of the file from its start on.
+    void Fill(int type, const Block& block, size_t left) {
         left_ = int64_t(left);
         switch (type) {
             case 1:
@@ -116,13 +139,13 @@ class BinaryWalk {
             case 3:
                 return Pages(block);
             case 4:
-                return Entries(block, kCharSize, "chars", DescriptorLineKind::kChars,
+                return Entries(block, kCharSize, DescriptorLineKind::kChars,
                                DescriptorLineKind::kChar);
             case 5:
-                return Entries(block, kKerningSize, "kerning pairs", DescriptorLineKind::kKernings,
+                return Entries(block, kKerningSize, DescriptorLineKind::kKernings,
                                DescriptorLineKind::kKerning);
             default:
-                return true;
+                return;
         }
     }
 
@@ -133,10 +156,18 @@ class BinaryWalk {
         return false;
     }
 
-    bool Info(const Block& block) {
+    bool WholeEntries(const Block& block, size_t entrySize, const char* what) {
+        if (block.size() % entrySize == 0) return true;
+        set_descriptor_failure(failure_,
+                               "binary %s block at byte %u holds %u bytes, not entries of %u", what,
+                               unsigned(at_), unsigned(block.size()), unsigned(entrySize));
+        return false;
+    }
+
+    void Info(const Block& block) {
         const size_t fixed = version_ >= 2 ? 14 : 13;
         std::string_view face;
-        if (block.size() < fixed || !block.Text(fixed, &face)) return Short("info");
+        block.Text(fixed, &face);
         fill_.Begin(DescriptorLineKind::kInfo, kLine, left_);
         fill_.Text("face", face);
         fill_.Number("size", block.S16(0));
@@ -162,11 +193,9 @@ class BinaryWalk {
         fill_.Text("spacing", list);
         if (version_ >= 2) fill_.Number("outline", block.U8(13));
         fill_.End();
-        return true;
     }
 
-    bool Common(const Block& block) {
-        if (block.size() < 11) return Short("common");
+    void Common(const Block& block) {
         fill_.Begin(DescriptorLineKind::kCommon, kLine, left_);
         fill_.Number("lineHeight", block.U16(0));
         fill_.Number("base", block.U16(2));
@@ -184,17 +213,13 @@ class BinaryWalk {
             fill_.Number("blueChnl", block.U8(14));
         }
         fill_.End();
-        return true;
     }
 
     // A page line for each name, as the text twin has them after its common line, for the
     // pages the common block counts: a name takes as little as one byte, where a text line
     // takes five, so names past the count would let a small file make a large table.
-    bool Pages(const Block& block) {
+    void Pages(const Block& block) {
         std::string_view name;
-        for (size_t at = 0; at < block.size(); at += name.size() + 1) {
-            if (!block.Text(at, &name)) return Short("pages");
-        }
         const int32_t pages = fill_.Count(DescriptorTable::kPages);
         int32_t id = 0;
         for (size_t at = 0; at < block.size() && id < pages; at += name.size() + 1, ++id) {
@@ -204,17 +229,10 @@ class BinaryWalk {
             fill_.Text("file", name);
             fill_.End();
         }
-        return true;
     }
 
-    bool Entries(const Block& block, size_t entrySize, const char* what, DescriptorLineKind count,
+    void Entries(const Block& block, size_t entrySize, DescriptorLineKind count,
                  DescriptorLineKind entry) {
-        if (block.size() % entrySize != 0) {
-            set_descriptor_failure(
-                failure_, "binary %s block at byte %u holds %u bytes, not entries of %u", what,
-                unsigned(at_), unsigned(block.size()), unsigned(entrySize));
-            return false;
-        }
         const size_t entries = block.size() / entrySize;
         fill_.Begin(count, kLine, left_);
         fill_.Number("count", entries > size_t{INT32_MAX} ? INT32_MAX : int32_t(entries));
@@ -239,7 +257,6 @@ class BinaryWalk {
             }
             fill_.End();
         }
-        return true;
     }
 
     RecordFill& fill_;
@@ -261,8 +278,10 @@ FontDescriptor* read_binary_descriptor(const unsigned char* bytes, size_t length
                                version);
         return nullptr;
     }
+    // Every block is checked before any fills the record, so that a file whose blocks do not
+    // add up is refused holding nothing but its bytes: the tables a block's counts make could
+    // otherwise be several times the file.
     RecordFill fill(observer);
-    if (!fill.Start(int64_t(length))) return nullptr;
     BinaryWalk walk(fill, version, failure);
     for (size_t at = kHeaderSize; at < length;) {
         if (length - at < kBlockHeader) {
@@ -280,9 +299,14 @@ FontDescriptor* read_binary_descriptor(const unsigned char* bytes, size_t length
                                    unsigned(at), unsigned(size), unsigned(left));
             return nullptr;
         }
-        if (!walk.Read(type, Block(bytes + at + kBlockHeader, size), at, length - at)) {
-            return nullptr;
-        }
+        if (!walk.Check(type, Block(bytes + at + kBlockHeader, size), at)) return nullptr;
+        at += kBlockHeader + size;
+    }
+    if (!fill.Start(int64_t(length))) return nullptr;
+    for (size_t at = kHeaderSize; at < length;) {
+        const Block header(bytes + at, kBlockHeader);
+        const uint32_t size = uint32_t(header.U16(1)) | uint32_t(header.U16(3)) << 16;
+        walk.Fill(header.U8(0), Block(bytes + at + kBlockHeader, size), length - at);
         at += kBlockHeader + size;
     }
     return fill.Finish();

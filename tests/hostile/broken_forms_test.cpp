@@ -124,6 +124,13 @@ std::vector<Broken> BrokenInputs() {
          "binary common block at byte 4 is cut short"},
         {"BinaryPageNameWithoutEnd", BinaryStart() + Block(3, "page.png"),
          "binary pages block at byte 48 is cut short"},
+        // The common block claims all the pages it can, chars fill most of the file, and then
+        // a block lies: refused before any of it makes a table.
+        {"BinaryCountsBeforeABlockThatLies",
+         "BMF\x03" + Block(1, std::string(14, '\0') + "Face" + '\0') +
+             Block(2, std::string("\x10\x00\x0c\x00\x00\x01\x00\x01\xff\xff\x00", 11)) +
+             Block(4, std::string(20 * 8000, '\x01')) + "\x05" + Le32(1000) + "abc",
+         "binary block 5 at byte 160049 claims 1000 bytes, 3 are left"},
         // Blocks of no known type, and empty ones, over and over: passed over.
         {"BinaryEmptyBlocks", BinaryStart() + Repeated(Block(9, "") + Block(4, ""), 100000),
          nullptr},
