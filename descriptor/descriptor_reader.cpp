@@ -409,17 +409,23 @@ void MakeTable(Reading& reading, Entry** table, int32_t* count, TableState* stat
     state->cleared = 0;
     const int64_t room = std::max<int64_t>(!reading.exactRoom && size * 4 >= fit ? fit : size, 1);
     if (*table == nullptr || state->capacity < room) {
-        free(*table);
-        *table = nullptr;
-        state->capacity = 0;
+        // realloc rather than free and malloc, though the old entries are never read again: a
+        // large table has a mapping of its own (a 32-bit glibc maps every block over 512 KiB),
+        // which realloc moves and widens, where free and malloc would unmap it and map and
+        // fault in a new one for every count line that asks a little more.
+        Entry* made = nullptr;
         // On a 32-bit system the size in bytes may not fit a size_t.
         if (uint64_t(room) <= SIZE_MAX / sizeof(Entry)) {
-            *table = static_cast<Entry*>(malloc(size_t(room) * sizeof(Entry)));
+            made = static_cast<Entry*>(realloc(*table, size_t(room) * sizeof(Entry)));
         }
-        if (*table == nullptr) {
+        if (made == nullptr) {
+            free(*table);
+            *table = nullptr;
+            state->capacity = 0;
             reading.outOfMemory = true;
             return;
         }
+        *table = made;
         state->capacity = int32_t(room);
     }
     *count = int32_t(size);
