@@ -179,6 +179,27 @@ LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pix
     }
 }
 
+// Whether none of 4 page pixels is covered: such a block leaves its pixels as they are. A
+// quarter to a third of the blocks of 4 of anti-aliased glyphs are (the holes of the letters,
+// the rows above and below a stem), enough to pay for the test in blocks of 4, not of 8.
+template <int Channels>
+LW_MIX inline bool Uncovered4(const unsigned char* source) {
+    static_assert(Channels != 3, "three-channel pages take the plain loop");
+    if constexpr (Channels == 1) {
+        uint32_t bytes;
+        std::memcpy(&bytes, source, sizeof bytes);
+        return bytes == 0;
+    } else if constexpr (Channels == 2) {  // alpha in the odd bytes
+        uint32_t low, high;
+        std::memcpy(&low, source, sizeof low);
+        std::memcpy(&high, source + 4, sizeof high);
+        return ((low | high) & 0xFF00FF00u) == 0;
+    } else {  // alpha in every fourth byte
+        const __m128i page = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        return (_mm_movemask_epi8(_mm_cmpeq_epi8(page, _mm_setzero_si128())) & 0x8888) == 0x8888;
+    }
+}
+
 template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_MIX inline typename Ops::V StyledBlock(const unsigned char* source,
                                           const unsigned char* destination,
@@ -220,6 +241,9 @@ LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, ui
                 source + tailColumn * Channels, destination + tailColumn * 4, constants);
         }
         for (ptrdiff_t column = 0; column + Ops::kPixels <= columns; column += Ops::kPixels) {
+            if constexpr (Ops::kPixels == 4) {
+                if (Uncovered4<Channels>(source + column * Channels)) continue;
+            }
             Ops::Store(destination + column * 4,
                        StyledBlock<Ops, Channels, Smooth, PageColours, OpaqueInk>(
                            source + column * Channels, destination + column * 4, constants));

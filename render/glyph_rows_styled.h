@@ -9,9 +9,11 @@
 // pixels a block. Rows of fewer than 4 pixels, pages of three channels and processors with
 // neither take the plain loop.
 //
-// Every block is mixed whole, even one whose coverages are all 0 or all 255: testing for those
-// and branching cost more than the mixing saved on anti-aliased glyphs, where most blocks hold
-// edges: the benchmark's smoothed drawing took longer with the test.
+// A block of 8 is mixed whole, even one whose coverages are all 0 or all 255: testing for those
+// and branching cost more than the mixing saved on anti-aliased glyphs, where most blocks of 8
+// hold edges: the benchmark's smoothed drawing took longer with the test. A block of 4 without
+// coverage is passed over (glyph_rows_mix.h): SSE2's smoothed and page-colour rows took a
+// sixth less time with that test.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
