@@ -184,20 +184,7 @@ LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pix
 // the rows above and below a stem), enough to pay for the test in blocks of 4, not of 8.
 template <int Channels>
 LW_MIX inline bool Uncovered4(const unsigned char* source) {
-    static_assert(Channels != 3, "three-channel pages take the plain loop");
-    if constexpr (Channels == 1) {
-        uint32_t bytes;
-        std::memcpy(&bytes, source, sizeof bytes);
-        return bytes == 0;
-    } else if constexpr (Channels == 2) {  // alpha in the odd bytes
-        uint32_t low, high;
-        std::memcpy(&low, source, sizeof low);
-        std::memcpy(&high, source + 4, sizeof high);
-        return ((low | high) & 0xFF00FF00u) == 0;
-    } else {  // alpha in every fourth byte
-        const __m128i page = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-        return (_mm_movemask_epi8(_mm_cmpeq_epi8(page, _mm_setzero_si128())) & 0x8888) == 0x8888;
-    }
+    return (_mm_movemask_epi8(Uncovered<Channels, 4>(source)) & 0xF) == 0xF;
 }
 
 template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
