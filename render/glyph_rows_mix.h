@@ -51,19 +51,17 @@ LW_MIX inline typename Ops::V PixelShuffle(int8_t b0, int8_t b1, int8_t b2, int8
     return pattern;
 }
 
-// What every block of a span shares, made once per span.
+// What every block of a span shares, made once per span. Few on purpose: 32-bit x86 has eight
+// vector registers, and each constant more is one more load from the stack in every block.
 template <typename Ops, int Channels>
 struct StyledConstants {
     using V = typename Ops::V;
-    V colour;         // the text colour's pixel in every lane
-    V evenColour;     // the colour's blue and red, 16 bits each
-    V oddColour;      // its green and alpha
-    V evenColour256;  // the same times 256
-    V oddColour256;
+    V colour;      // the text colour's pixel in every lane
+    V evenColour;  // the colour's blue and red, 16 bits each
+    V oddColour;   // its green and alpha
     // With a byte shuffle, the shuffles of the page bytes that SpreadPage takes.
-    V coverageToAlpha;  // coverage into each pixel's alpha byte,
-    V coverageTo16;     // into each 16-bit half of the pixel,
-    V evenPage;         // the page pixel's own blue and red, and its green, 16 bits each
+    V coverageTo16;  // coverage into each 16-bit half of the pixel,
+    V evenPage;      // the page pixel's own blue and red, and its green, 16 bits each
     V oddPage;
 };
 
@@ -71,17 +69,12 @@ template <typename Ops, int Channels>
 LW_MIX inline StyledConstants<Ops, Channels> MakeStyledConstants(uint32_t colour) {
     using V = typename Ops::V;
     const V colours = Ops::Set32(colour);
-    const V evenColour = Ops::And(colours, Ops::Set32(0x00FF00FF));
-    const V oddColour = Ops::template Right16<8>(colours);
     StyledConstants<Ops, Channels> constants{};
     constants.colour = colours;
-    constants.evenColour = evenColour;
-    constants.oddColour = oddColour;
-    constants.evenColour256 = Ops::template Left16<8>(evenColour);
-    constants.oddColour256 = Ops::template Left16<8>(oddColour);
+    constants.evenColour = Ops::And(colours, Ops::Set32(0x00FF00FF));
+    constants.oddColour = Ops::template Right16<8>(colours);
     if constexpr (Ops::kShuffles) {
         const int8_t c = Channels - 1;  // the coverage byte; four channels keep it in place
-        constants.coverageToAlpha = PixelShuffle<Ops, Channels>(-1, -1, -1, c);
         constants.coverageTo16 = PixelShuffle<Ops, Channels>(c, -1, c, -1);
         if constexpr (Channels == 2) {  // grey: the same byte for all three
             constants.evenPage = PixelShuffle<Ops, Channels>(0, -1, 0, -1);
@@ -99,8 +92,6 @@ LW_MIX inline PageSpread<Ops> SpreadPage(typename Ops::V page,
                                          const StyledConstants<Ops, Channels>& constants) {
     if constexpr (Ops::kShuffles) {
         PageSpread<Ops> spread;
-        spread.coverage = Channels == 4 ? Ops::And(page, Ops::Set32(0xFF000000u))
-                                        : Ops::Shuffle(page, constants.coverageToAlpha);
         spread.coverage16 = Ops::Shuffle(page, constants.coverageTo16);
         spread.evenPage = Ops::Shuffle(page, constants.evenPage);
         spread.oddPage = Ops::Shuffle(page, constants.oddPage);
@@ -118,23 +109,30 @@ LW_MIX inline typename Ops::V Tint16(typename Ops::V page16, typename Ops::V col
     return Ops::MulHighUnsigned16(x, Ops::Set16(257));
 }
 
+// One byte of ink mixed over one of the destination in each 16-bit lane, the answer in the low
+// byte and 0 above it. The rule (ink · k + destination · (256 − k)) >> 8 with k = c + 1 is
+// ink + ⌊(destination − ink) · j / 256⌋ with j = 255 − c, as ink · 256 has no remainder; the
+// signed high product of 2 · (destination − ink) (within ±510) and 128 · j (at most 32640)
+// is that quotient, rounded down as the shift rounds it.
+template <typename Ops>
+LW_MIX inline typename Ops::V Mix16(typename Ops::V ink, typename Ops::V under,
+                                    typename Ops::V j128) {
+    const typename Ops::V difference = Ops::Sub16(under, ink);
+    return Ops::Add16(Ops::MulHigh16(Ops::Add16(difference, difference), j128), ink);
+}
+
 // A block of destination pixels drawn: what the plain loop would leave in them. OpaqueInk:
 // the ink's alpha is 0xFF, so that coverage 255, which mixes to the ink's red, green and blue
-// with alpha max(destination, 255), needs no case of its own.
-//
-// The mix (ink · k + destination · (256 − k)) >> 8, k = c + 1, is taken for each 16-bit byte
-// as ink · 256 + (destination − ink) · j with j = 256 − k = 255 − c: the true value is at most
-// 255 · 256, so the low 16 bits of the products are all it needs, and its high byte is the
-// answer. Coverage 0 (j = 255) does not come out as the destination; those pixels are kept.
+// with alpha max(destination, 255), needs no case of its own. Coverage 0 does not mix to the
+// destination (k is 1, not 0); those pixels are kept as they were.
 template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pixels,
                                        const StyledConstants<Ops, Channels>& constants) {
     static_assert(Smooth || PageColours, "solid drawing takes glyph_rows.h");
     using V = typename Ops::V;
-    const V alphaByte = Ops::Set32(0xFF000000u);
-    const V oddBytes = Ops::Set16(static_cast<int16_t>(0xFF00));
+    const V lowBytes = Ops::Set32(0x00FF00FF);
     const PageSpread<Ops> spread = SpreadPage<Ops, Channels>(page, constants);
-    const V c = spread.coverage;
+    const V c = spread.coverage16;  // c in the low byte of both halves of each pixel
     const V uncovered = Ops::Equal32(c, Ops::Zero());
 
     // The ink's two halves, with page colours.
@@ -144,38 +142,27 @@ LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pix
         oddInk = Tint16<Ops>(spread.oddPage, constants.oddColour);
     }
     if constexpr (!Smooth) {
+        const V oddBytes = Ops::Set16(static_cast<int16_t>(0xFF00));
         V ink = Ops::Select(evenInk, Ops::template Left16<8>(oddInk), oddBytes);
-        ink = Ops::Select(ink, constants.colour, alphaByte);
+        ink = Ops::Select(ink, constants.colour, Ops::Set32(0xFF000000u));
         return Ops::Select(ink, pixels, uncovered);
     } else {
-        V j = Ops::Xor(spread.coverage16, Ops::Set16(255));
-        const V transparent = Ops::Equal32(Ops::And(pixels, Ops::Set32(0xFFFFFF)),
-                                           Ops::Set32(pixel_blend::kTransparentRgb));
         // Over the transparent colour j = 0, which leaves the ink itself, and the alpha is c
-        // over alpha 0.
-        j = Ops::AndNot(transparent, j);
-        const V alphaFrom = Ops::AndNot(transparent, pixels);
-        const V evenUnder = Ops::And(pixels, Ops::Set32(0x00FF00FF));
+        // over alpha 0. The colour is compared with the alpha byte shifted out.
+        const V transparent = Ops::Equal32(Ops::template Left32<8>(pixels),
+                                           Ops::Set32(pixel_blend::kTransparentRgb << 8));
+        const V j128 = Ops::AndNot(transparent, Ops::template Left16<7>(Ops::Xor(c, lowBytes)));
         const V oddUnder = Ops::template Right16<8>(pixels);
-        V evenMixed, oddMixed;
-        if constexpr (PageColours) {
-            // ink · k + destination · j, k = 256 - j: the ink differs from pixel to pixel.
-            const V k = Ops::Sub16(Ops::Set16(256), j);
-            evenMixed = Ops::Add16(Ops::MulLow16(evenInk, k), Ops::MulLow16(evenUnder, j));
-            oddMixed = Ops::Add16(Ops::MulLow16(oddInk, k), Ops::MulLow16(oddUnder, j));
-        } else {
-            evenMixed = Ops::Add16(Ops::MulLow16(Ops::Sub16(evenUnder, evenInk), j),
-                                   constants.evenColour256);
-            oddMixed =
-                Ops::Add16(Ops::MulLow16(Ops::Sub16(oddUnder, oddInk), j), constants.oddColour256);
-        }
-        // Alpha: the larger of the destination's and c; the ink's own where c is 255.
-        V alpha = Ops::Max8(alphaFrom, c);
+        const V evenMixed = Mix16<Ops>(evenInk, Ops::And(pixels, lowBytes), j128);
+        const V oddMixed = Mix16<Ops>(oddInk, oddUnder, j128);
+        // Alpha: the larger of the destination's and c, in the low byte of the pixel's high
+        // half as the odd bytes hold it; the ink's own where c is 255.
+        V alpha = Ops::Max16(Ops::AndNot(transparent, oddUnder), c);
         if constexpr (!OpaqueInk) {
-            alpha = Ops::Select(alpha, constants.colour, Ops::Equal32(c, alphaByte));
+            alpha = Ops::Select(alpha, constants.oddColour, Ops::Equal32(c, lowBytes));
         }
-        const V mixed = Ops::Select(Ops::template Right16<8>(evenMixed), oddMixed, oddBytes);
-        return Ops::Select(Ops::Select(mixed, alpha, alphaByte), pixels, uncovered);
+        const V odd = Ops::template Left16<8>(Ops::HighHalves(oddMixed, alpha));
+        return Ops::Select(Ops::Or(evenMixed, odd), pixels, uncovered);
     }
 }
 

@@ -77,8 +77,7 @@ void DrawSpanStyledPlain(const GlyphSpan& span, unsigned char* const* rows, uint
 template <typename Ops>
 struct PageSpread {
     using V = typename Ops::V;
-    V coverage;    // in each pixel's alpha byte, the other bytes 0
-    V coverage16;  // in each 16-bit half of the pixel
+    V coverage16;  // in the low byte of each 16-bit half of the pixel, 0 above it
     V evenPage;    // the page pixel's blue and red (grey twice on two channels), 16 bits each
     V oddPage;     // its green (grey), 16 bits
 };
@@ -125,7 +124,15 @@ struct Sse2 {
     }
     LW_SSE2 static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
     LW_SSE2 static V MulHighUnsigned16(V a, V b) { return _mm_mulhi_epu16(a, b); }
-    LW_SSE2 static V Max8(V a, V b) { return _mm_max_epu8(a, b); }
+    template <int N>
+    LW_SSE2 static V Left32(V a) {
+        return _mm_slli_epi32(a, N);
+    }
+    LW_SSE2 static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    LW_SSE2 static V MulHigh16(V a, V b) { return _mm_mulhi_epi16(a, b); }
+    LW_SSE2 static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
+    // The low 16 bits of each pixel from a, the high 16 from b.
+    LW_SSE2 static V HighHalves(V a, V b) { return Select(a, b, Set32(0xFFFF0000u)); }
     // A value below 256 in each pixel's low byte, spread into both 16-bit halves.
     LW_SSE2 static V Both16(V low) { return _mm_or_si128(low, _mm_slli_epi32(low, 16)); }
 };
@@ -136,25 +143,24 @@ LW_SSE2 inline PageSpread<Sse2> SpreadSse2(__m128i page) {
     using V = __m128i;
     const V zero = _mm_setzero_si128();
     PageSpread<Sse2> spread;
-    V coverage;  // each pixel's coverage in its low byte
     if constexpr (Channels == 1) {
-        coverage = _mm_unpacklo_epi16(_mm_unpacklo_epi8(page, zero), zero);
+        const V words = _mm_unpacklo_epi8(page, zero);
+        spread.coverage16 = _mm_unpacklo_epi16(words, words);
         spread.evenPage = spread.oddPage = zero;
     } else if constexpr (Channels == 2) {  // grey, then alpha
-        const V pixels = _mm_unpacklo_epi16(page, zero);
-        coverage = _mm_srli_epi32(pixels, 8);
-        spread.evenPage = Sse2::Both16(_mm_and_si128(pixels, Sse2::Set32(0xFF)));
+        const V alpha = _mm_srli_epi16(page, 8);
+        const V grey = _mm_and_si128(page, Sse2::Set16(0xFF));
+        spread.coverage16 = _mm_unpacklo_epi16(alpha, alpha);
+        spread.evenPage = _mm_unpacklo_epi16(grey, grey);
         spread.oddPage = spread.evenPage;
     } else {  // red, green, blue, alpha on the page; blue, green, red, alpha in a pixel
         static_assert(Channels == 4, "three-channel pages take the plain loop");
-        coverage = _mm_srli_epi32(page, 24);
+        spread.coverage16 = Sse2::Both16(_mm_srli_epi32(page, 24));
         spread.evenPage =
             _mm_and_si128(_mm_or_si128(_mm_srli_epi32(page, 16), _mm_slli_epi32(page, 16)),
                           Sse2::Set32(0x00FF00FF));
         spread.oddPage = _mm_and_si128(_mm_srli_epi32(page, 8), Sse2::Set32(0xFF));
     }
-    spread.coverage = _mm_slli_epi32(coverage, 24);
-    spread.coverage16 = Sse2::Both16(coverage);
     return spread;
 }
 
@@ -201,7 +207,14 @@ struct Wide {
     LW_AVX2 static V Shuffle(V a, V pattern) { return _mm256_shuffle_epi8(a, pattern); }
     LW_AVX2 static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-    LW_AVX2 static V Max8(V a, V b) { return _mm256_max_epu8(a, b); }
+    template <int N>
+    LW_AVX2 static V Left32(V a) {
+        return _mm256_slli_epi32(a, N);
+    }
+    LW_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    LW_AVX2 static V MulHigh16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+    LW_AVX2 static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
+    LW_AVX2 static V HighHalves(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
 };
 
 struct Narrow {
@@ -243,7 +256,14 @@ struct Narrow {
     LW_AVX2 static V Shuffle(V a, V pattern) { return _mm_shuffle_epi8(a, pattern); }
     LW_AVX2 static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
     LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm_mulhi_epu16(a, b); }
-    LW_AVX2 static V Max8(V a, V b) { return _mm_max_epu8(a, b); }
+    template <int N>
+    LW_AVX2 static V Left32(V a) {
+        return _mm_slli_epi32(a, N);
+    }
+    LW_AVX2 static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    LW_AVX2 static V MulHigh16(V a, V b) { return _mm_mulhi_epi16(a, b); }
+    LW_AVX2 static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
+    LW_AVX2 static V HighHalves(V a, V b) { return _mm_blend_epi16(a, b, 0xAA); }
 };
 
 namespace sse2 {
@@ -312,11 +332,17 @@ LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* row
         unsigned char* first = row[i] + offset;
         unsigned char* second = row[i + 1] + offset;
         const unsigned char* secondSource = source + stride;
-        for (ptrdiff_t ahead = i + 2; ahead < count && ahead < i + 4; ++ahead) {
-            const unsigned char* next = row[ahead] + offset;
-            _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(next + columns * 4 - 1), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(source + (ahead - i) * stride), _MM_HINT_T0);
+        // The next pair's pixels and page bytes are asked for now, as DrawRowsStyled does for
+        // its next row; only for a whole next pair, which keeps the test to one branch.
+        if (i + 4 <= count) {
+            const unsigned char* third = row[i + 2] + offset;
+            const unsigned char* fourth = row[i + 3] + offset;
+            _mm_prefetch(reinterpret_cast<const char*>(third), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(third + columns * 4 - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(fourth), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(fourth + columns * 4 - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(secondSource + stride), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(secondSource + 2 * stride), _MM_HINT_T0);
         }
         // The last block is computed before any block it overlaps is stored.
         const __m256i last = MixBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
