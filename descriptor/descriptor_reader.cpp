@@ -608,6 +608,51 @@ void TellAttribute(Observer& observer, const Kind& kind, const Key* key, const v
     observer.Attribute(attribute);
 }
 
+// The first "=" in [from, end), or null. The attributes of a line are a few bytes apart, so
+// this looks at 8 bytes at a time in a register: memchr's set-up for each attribute cost more
+// than the search. In a word with no "=", no byte becomes 0 after the XOR, and the lowest byte
+// the test marks is the first that did (marks above it can be false).
+READER_HOT const char* FindEquals(const char* from, const char* end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    for (; end - from >= 8; from += 8) {
+        uint64_t word;
+        memcpy(&word, from, sizeof word);
+        const uint64_t x = word ^ (kOnes * '=');
+        const uint64_t marks = (x - kOnes) & ~x & kHighs;
+        if (marks != 0) return from + __builtin_ctzll(marks) / 8;
+    }
+#endif
+    for (; from < end; ++from) {
+        if (*from == '=') return from;
+    }
+    return nullptr;
+}
+
+// The last blank in [from, equals), or null: where the key of the "=" at equals starts. Keys
+// are mostly under 8 bytes, so the 8 bytes before the "=" are looked at in a register first,
+// each byte marked exactly when it is a blank (no carry crosses bytes), the highest mark the
+// last blank.
+READER_HOT const char* FindBlankBefore(const char* from, const char* equals) {
+    const char* at = equals;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (equals - from >= 8) {
+        constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+        uint64_t word;
+        memcpy(&word, equals - 8, sizeof word);
+        const uint64_t x = word ^ 0x2020202020202020u;
+        const uint64_t marks = ~(((x & kLows) + kLows) | x | kLows);
+        if (marks != 0) return equals - 8 + (63 - __builtin_clzll(marks)) / 8;
+        at = equals - 8;
+    }
+#endif
+    while (at > from) {
+        if (*--at == ' ') return at;
+    }
+    return nullptr;
+}
+
 // One piece: its kind, then every attribute in it, then what its kind does to the tables.
 template <typename Observer>
 void ParseLine(Reading& reading, Observer& observer, const char* line) {
@@ -624,14 +669,8 @@ void ParseLine(Reading& reading, Observer& observer, const char* line) {
         const char* end = line + strcspn(line, "\r\n");
         const char* keyStart = line;
         const char* from = line;
-        while (const void* found = memchr(from, '=', size_t(end - from))) {
-            const char* equals = static_cast<const char*>(found);
-            for (const char* p = equals; p > from;) {
-                if (*--p == ' ') {
-                    keyStart = p + 1;
-                    break;
-                }
-            }
+        while (const char* equals = FindEquals(from, end)) {
+            if (const char* blank = FindBlankBefore(from, equals)) keyStart = blank + 1;
             const Key* key = StoreAttribute(reading, *kind, target, line, keyStart, equals, value);
             if constexpr (Observer::kWatching) {
                 TellAttribute(observer, *kind, key, target, line, keyStart, equals);

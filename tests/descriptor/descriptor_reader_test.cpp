@@ -132,6 +132,8 @@ int32_t Bold(const FontDescriptor& d) { return d.bold; }
 int32_t LineHeight(const FontDescriptor& d) { return d.lineHeight; }
 int32_t FirstId(const FontDescriptor& d) { return d.charTable[0].id; }
 int32_t FirstX(const FontDescriptor& d) { return d.charTable[0].x; }
+int32_t FirstXAdvance(const FontDescriptor& d) { return d.charTable[0].xadvance; }
+int32_t FirstYOffset(const FontDescriptor& d) { return d.charTable[0].yoffset; }
 
 TEST(DescriptorReader, ReadsAttributesByTheirRules) {
     const FieldCase cases[] = {
@@ -154,6 +156,15 @@ TEST(DescriptorReader, ReadsAttributesByTheirRules) {
         {"info\tsize=5", Size, 0},             // a tab is not a blank
         {"info lineHeight=5", LineHeight, 0},  // a key of another kind
         {"info size=1 size=2", Size, 2},
+        // Keys of every length: the blank before a key is found however far back it lies.
+        {"common lineHeight=7", LineHeight, 7},
+        {"info bold=1 \xA0size=5", Size, 0},  // only the blank itself starts a key
+        {"info zzzzzzzzzzzzsize=5", Size, 0},
+        {"info zzzzzzzzzzzz size=5", Size, 5},
+        {"info face=\"a b\"zzzzzzzzsize=5", Size, 0},
+        {"chars count=1\nchar id=65 xadvance=6", FirstXAdvance, 6},
+        {"chars count=1\nchar id=65 yoffset=6", FirstYOffset, 6},
+        {"chars count=1\nchar id=65 xadvance=6 yoffset=7", FirstYOffset, 7},
         // Numbers.
         {"info size= 12", Size, 0},  // a blank right after "=" gives an empty value
         {"info size=\"12\"", Size, 0},
