@@ -31,6 +31,10 @@
 #include <new>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "descriptor/descriptor_form.h"
 #include "descriptor/record_fill.h"
 #include "descriptor/whole_forms.h"
@@ -44,6 +48,7 @@ namespace {
 // block size it reads in.
 constexpr size_t kLineMax = DESCRIPTOR_PIECE_MAX;
 constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kScanSlack = 16;
 // Values are cut to their first DESCRIPTOR_VALUE_MAX characters, and terminated.
 constexpr size_t kValueBuffer = DESCRIPTOR_VALUE_MAX + 1;
 constexpr ptrdiff_t kValueMax = kValueBuffer - 1;
@@ -59,7 +64,9 @@ constexpr ptrdiff_t kValueMax = kValueBuffer - 1;
 
 struct LineReader {
     const DescriptorSource* source;
-    char* block;   // kBlockSize + 1 bytes: the extra one terminates a line that ends the block
+    // kBlockSize + kScanSlack bytes, all defined: the first extra one terminates a line that
+    // ends the block, and FindPieceEnds may read the others.
+    char* block;
     size_t start;  // unread bytes are block[start, fill)
     size_t fill;
     bool ended;   // nothing more will come from the source
@@ -87,18 +94,68 @@ void Refill(LineReader* reader) {
     }
 }
 
-// Length of the next piece, 0 when there is none. The piece runs up to and including the next
-// LF, at most kLineMax bytes; the last bytes of the input make a piece even without an LF. NUL
-// bytes are part of it. A piece that a read error cuts short is not handed out: fgets fails
-// there.
-size_t NextLine(LineReader* reader) {
+// Where a piece's LF is and where its text ends (its first CR, LF or NUL), both within the
+// first `window` bytes at `begin`; `window` when there is none.
+struct PieceEnds {
+    size_t lineFeed;
+    size_t text;
+};
+
+#if defined(__SSE2__)
+// 16 bytes at a time, the piece's two ends in one pass. The block has kScanSlack defined bytes
+// beyond its end, so the last 16 may run past the window; what lies past it is masked off.
+PieceEnds FindPieceEnds(const char* begin, size_t window) {
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    PieceEnds ends{window, window};
+    for (size_t at = 0; at < window; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+        const unsigned inWindow = window - at >= 16 ? 0xFFFFu : (1u << (window - at)) - 1;
+        const unsigned lineFeed =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeeds))) & inWindow;
+        const unsigned textEnd =
+            (unsigned(_mm_movemask_epi8(
+                 _mm_or_si128(_mm_cmpeq_epi8(bytes, returns), _mm_cmpeq_epi8(bytes, zero)))) &
+             inWindow) |
+            lineFeed;
+        if (textEnd != 0 && ends.text == window) ends.text = at + size_t(__builtin_ctz(textEnd));
+        if (lineFeed != 0) {
+            ends.lineFeed = at + size_t(__builtin_ctz(lineFeed));
+            return ends;
+        }
+    }
+    return ends;
+}
+#else
+PieceEnds FindPieceEnds(const char* begin, size_t window) {
+    PieceEnds ends{window, window};
+    const void* lineFeed = memchr(begin, '\n', window);
+    if (lineFeed != nullptr) {
+        ends.lineFeed = size_t(static_cast<const char*>(lineFeed) - begin);
+        ends.text = strcspn(begin, "\r\n");  // stops at the LF, if not at a CR or NUL before it
+        return ends;
+    }
+    size_t text = 0;
+    while (text < window && begin[text] != '\r' && begin[text] != '\0') ++text;
+    ends.text = text;
+    return ends;
+}
+#endif
+
+// Length of the next piece, 0 when there is none, and in *textLength where its text ends (its
+// first CR, LF or NUL, else its length). The piece runs up to and including the next LF, at
+// most kLineMax bytes; the last bytes of the input make a piece even without an LF. NUL bytes
+// are part of it. A piece that a read error cuts short is not handed out: fgets fails there.
+size_t NextLine(LineReader* reader, size_t* textLength) {
     if (reader->fill - reader->start < kLineMax && !reader->ended) Refill(reader);
     const size_t available = reader->fill - reader->start;
     if (available == 0) return 0;
     const char* begin = reader->block + reader->start;
     const size_t window = std::min(available, kLineMax);
-    const void* lineFeed = memchr(begin, '\n', window);
-    if (lineFeed != nullptr) return size_t(static_cast<const char*>(lineFeed) - begin) + 1;
+    const PieceEnds ends = FindPieceEnds(begin, window);
+    *textLength = ends.text;
+    if (ends.lineFeed < window) return ends.lineFeed + 1;
     if (window < kLineMax && reader->failed) return 0;
     return window;
 }
@@ -655,7 +712,7 @@ READER_HOT const char* FindBlankBefore(const char* from, const char* equals) {
 
 // One piece: its kind, then every attribute in it, then what its kind does to the tables.
 template <typename Observer>
-void ParseLine(Reading& reading, Observer& observer, const char* line) {
+void ParseLine(Reading& reading, Observer& observer, const char* line, const char* end) {
     const Kind* kind = KindOf(line);
     observer.Piece(kind != nullptr ? kind->kind : LineKind::kNone);
     if (kind == nullptr) return;
@@ -666,7 +723,6 @@ void ParseLine(Reading& reading, Observer& observer, const char* line) {
         // to the nearest blank before it, or to the line's first character. The step back
         // stops at the previous "=": with no blank since, the key starts where that one's did.
         char value[kValueBuffer];
-        const char* end = line + strcspn(line, "\r\n");
         const char* keyStart = line;
         const char* from = line;
         while (const char* equals = FindEquals(from, end)) {
@@ -773,7 +829,7 @@ template <typename Observer>
 FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer,
                            DescriptorFailure* failure) {
     Reading reading;
-    char* block = static_cast<char*>(malloc(kBlockSize + 1));
+    char* block = static_cast<char*>(calloc(kBlockSize + kScanSlack, 1));
     if (!StartReading(&reading, source.size) || block == nullptr) {
         free(block);
         reading.outOfMemory = true;
@@ -803,7 +859,8 @@ FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer,
 
     int64_t taken = 0;
     int lineNumber = 1;
-    for (size_t length; (length = NextLine(&reader)) != 0;) {
+    size_t textLength = 0;
+    for (size_t length; (length = NextLine(&reader, &textLength)) != 0;) {
         char* line = block + reader.start;
         const char following = line[length];
         line[length] = '\0';
@@ -815,7 +872,7 @@ FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer,
             observer.lineNumber = lineNumber;
             observer.piece = std::string_view(line, length);
         }
-        ParseLine(reading, observer, line);
+        ParseLine(reading, observer, line, line + textLength);
         if (line[length - 1] == '\n' && lineNumber < INT32_MAX) ++lineNumber;
         line[length] = following;
         if (reading.outOfMemory) break;
@@ -894,7 +951,7 @@ void parse_descriptor_line(DescriptorParse* parse, const char* line, int64_t byt
     if (parse == nullptr || line == nullptr || parse->reading.outOfMemory) return;
     parse->reading.bytesLeft = bytesLeft;
     SilentObserver silent;
-    ParseLine(parse->reading, silent, line);
+    ParseLine(parse->reading, silent, line, line + strcspn(line, "\r\n"));
 }
 
 FontDescriptor* finish_descriptor_parse(DescriptorParse* parse) noexcept {

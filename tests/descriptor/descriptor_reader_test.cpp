@@ -439,6 +439,35 @@ TEST(DescriptorReader, ACarriageReturnAloneEndsTheTextButNotTheLine) {
     EXPECT_EQ(d->charTable[1].id, 3);
 }
 
+// The text of a line ends at its first CR or NUL wherever that falls in the line, and
+// wherever the line starts in the reader's buffer: the file reads as its lines fed by hand,
+// where the line is a C string that ends at the NUL and is cut at the CR.
+TEST(DescriptorReader, ACarriageReturnOrNulEndsTheTextAtAnyPlace) {
+    const std::string line =
+        "char id=65   x=1     y=2     width=3     height=4     xoffset=-1    yoffset=5     "
+        "xadvance=6     page=1  chnl=15";
+    for (size_t shift = 0; shift < 16; ++shift) {
+        const std::string info = "info size=1" + std::string(shift, ' ') + "\n";
+        const std::string count = "chars count=1\n";
+        for (size_t cut = 0; cut <= line.size(); ++cut) {
+            for (const char end : {'\r', '\0'}) {
+                std::string cutLine = line + "\n";
+                cutLine.insert(cut, 1, end);
+                DescriptorParse* parse = begin_descriptor_parse(0);
+                ASSERT_NE(parse, nullptr);
+                for (const std::string& fed : {info, count, cutLine}) {
+                    parse_descriptor_line(parse, fed.c_str(), 1000);
+                }
+                Descriptor byHand(finish_descriptor_parse(parse));
+                Descriptor d = Read(info + count + cutLine);
+                ASSERT_NE(d, nullptr);
+                ASSERT_NE(byHand, nullptr);
+                EXPECT_EQ(Dump(*d), Dump(*byHand)) << "shift " << shift << " cut " << cut;
+            }
+        }
+    }
+}
+
 TEST(DescriptorReader, SurvivesHostileLines) {
     const std::string equals(3000, '='), quotes(3000, '"');
     const char nuls[] = "\0\0\0char\0=\0";
