@@ -220,6 +220,7 @@ struct Key {
     Value value;
     int slots;
     size_t offset;
+    uint64_t word;  // a name of up to 8 characters as a little-endian word, else 0
 
     constexpr Key(const char* keyName, size_t fieldOffset, const char* fieldName = nullptr,
                   Value kind = Value::kNumber, int slotCount = 1)
@@ -228,8 +229,12 @@ struct Key {
           field(fieldName != nullptr ? fieldName : keyName),
           value(kind),
           slots(slotCount),
-          offset(fieldOffset) {
+          offset(fieldOffset),
+          word(0) {
         while (name[length] != '\0') ++length;
+        for (size_t i = 0; i < length && length <= 8; ++i) {
+            word |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        }
     }
 };
 
@@ -404,12 +409,24 @@ READER_HOT const Key* StoreAttribute(Reading& reading, const Kind& kind, void* t
                                      char* value) {
     const size_t keyLength = size_t(equals - keyStart);
     if (keyLength >= 64 || ((kind.keyLengths >> keyLength) & 1) == 0) return nullptr;
+    // A key of up to 8 characters with 8 bytes of the line before its "=" is compared as one
+    // word: the high bytes of those 8, shifted down.
+    uint64_t keyWord = 0;
+    bool byWord = false;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (keyLength >= 1 && keyLength <= 8 && equals - line >= 8) {
+        memcpy(&keyWord, equals - 8, sizeof keyWord);
+        keyWord >>= 64 - 8 * keyLength;
+        byWord = true;
+    }
+#endif
     for (size_t i = 0; i < kind.keyCount; ++i) {
         const Key& key = kind.keys[i];
-        if (key.length != keyLength || key.name[0] != *keyStart) continue;
+        if (key.length != keyLength) continue;
+        if (byWord ? key.word != keyWord : key.name[0] != *keyStart) continue;
         if (key.value == Value::kNumber) {
             // Most values are numbers: they are read in place, without being cut out first.
-            size_t same = 1;
+            size_t same = byWord ? keyLength : 1;
             while (same < keyLength && key.name[same] == keyStart[same]) ++same;
             if (same != keyLength) continue;
             if (target == nullptr) return &key;
