@@ -257,6 +257,21 @@ LW_SSE2 void DrawSpanBlocks(const GlyphSpan& span, unsigned char* const* rows, P
     const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * ptrdiff_t{sizeof(Pixel)};
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
+    if (columns <= 2 * Block) {  // as in DrawSpanAvx2, a loop of its own for two blocks a row
+        constexpr ptrdiff_t kPixelBytes = sizeof(Pixel);
+        const ptrdiff_t last = columns - Block;
+        for (; row != end; ++row) {
+            unsigned char* destination = *row + offset;
+            const Blended<Pixel, Block> tail = Blend<Channels, Pixel, Block>(
+                source + last * Channels, destination + last * kPixelBytes, colours);
+            const Blended<Pixel, Block> head =
+                Blend<Channels, Pixel, Block>(source, destination, colours);
+            Store(head, destination);
+            Store(tail, destination + last * kPixelBytes);
+            source += stride;
+        }
+        return;
+    }
     for (; row != end; ++row) {
         DrawRowBlocks<Channels, Pixel, Block>(source, *row + offset, columns, colours);
         source += stride;
@@ -311,14 +326,25 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pix
     const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * kPixelBytes;
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
+    if (last <= kBlock) {  // most glyph rows: two blocks, perhaps the same one twice
+        // A loop of its own, with no count of blocks: on 32-bit x86 that keeps every value in
+        // a register.
+        for (; row != end; ++row) {
+            unsigned char* destination = *row + offset;
+            const auto tail = BlendAvx2<Channels, Pixel, Wide>(
+                source + last * Channels, destination + last * kPixelBytes, colours);
+            const auto head = BlendAvx2<Channels, Pixel, Wide>(source, destination, colours);
+            StoreAvx2(destination, head);
+            StoreAvx2(destination + last * kPixelBytes, tail);
+            source += stride;
+        }
+        return;
+    }
     for (; row != end; ++row) {
         unsigned char* destination = *row + offset;
         const auto tail = BlendAvx2<Channels, Pixel, Wide>(
             source + last * Channels, destination + last * kPixelBytes, colours);
-        if (last <= kBlock) {
-            const auto head = BlendAvx2<Channels, Pixel, Wide>(source, destination, colours);
-            StoreAvx2(destination, head);
-        } else {
+        {
             for (ptrdiff_t column = 0; column < last; column += kBlock) {
                 StoreAvx2(
                     destination + column * kPixelBytes,
