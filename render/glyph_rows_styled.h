@@ -344,13 +344,12 @@ LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* row
             _mm_prefetch(reinterpret_cast<const char*>(secondSource + stride), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(secondSource + 2 * stride), _MM_HINT_T0);
         }
-        // The last block is computed before any block it overlaps is stored.
-        const __m256i last = MixBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
-            LoadPagePair<Channels>(source + tailColumn * Channels,
-                                   secondSource + tailColumn * Channels),
+        // The last block's pixels are read before any block that overlaps them is stored, and
+        // mixed after the others: mixed here, the block would be held through the loop, and on
+        // 32-bit x86 the mix itself would then run short of registers.
+        const __m256i lastPixels =
             _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second + tailColumn * 4),
-                                reinterpret_cast<const __m128i*>(first + tailColumn * 4)),
-            wide);
+                                reinterpret_cast<const __m128i*>(first + tailColumn * 4));
         for (ptrdiff_t column = 0; column + 8 <= columns; column += 8) {
             Wide::Store(first + column * 4,
                         StyledBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
@@ -359,6 +358,10 @@ LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* row
                         StyledBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
                             secondSource + column * Channels, second + column * 4, wide));
         }
+        const __m256i last = MixBlock<Wide, Channels, Smooth, PageColours, OpaqueInk>(
+            LoadPagePair<Channels>(source + tailColumn * Channels,
+                                   secondSource + tailColumn * Channels),
+            lastPixels, wide);
         _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(second + tailColumn * 4),
                              reinterpret_cast<__m128i*>(first + tailColumn * 4), last);
         source += 2 * stride;
