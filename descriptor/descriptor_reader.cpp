@@ -1136,13 +1136,24 @@ void RecordFill::Attribute(const char* name, const char* value) noexcept {
     const Key* key = nullptr;
     if (state.kind != nullptr && observer_ == nullptr && state.target != nullptr) {
         // Writers give the keys in the order BMFont has them, which is the kind's: the search
-        // starts after the key found last.
+        // starts after the key found last. A name of up to 8 characters is compared as the word
+        // the key holds.
+        uint64_t word = 0;
+        size_t length = 0;
+        for (; length <= 8 && name[length] != '\0'; ++length) {
+            if (length < 8)
+                word |= uint64_t{static_cast<unsigned char>(name[length])} << (8 * length);
+        }
+        const bool shortName = length <= 8;
         const size_t count = state.kind->keyCount;
-        for (size_t n = 0, i = state.nextKey; n < count && key == nullptr; ++n, ++i) {
-            const Key& candidate = state.kind->keys[i % count];
-            if (candidate.name[0] == name[0] && strcmp(candidate.name, name) == 0) {
+        size_t i = state.nextKey < count ? state.nextKey : 0;
+        for (size_t n = 0; n < count && key == nullptr; ++n) {
+            const Key& candidate = state.kind->keys[i];
+            i = i + 1 < count ? i + 1 : 0;
+            if (shortName ? candidate.length == length && candidate.word == word
+                          : candidate.length > 8 && strcmp(candidate.name, name) == 0) {
                 key = &candidate;
-                state.nextKey = i % count + 1;
+                state.nextKey = i;
             }
         }
         if (key == nullptr) return;  // a key of no use, and nobody to tell
