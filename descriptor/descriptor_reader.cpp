@@ -213,6 +213,16 @@ enum class Value : uint8_t { kNumber, kList, kFileName };
 // A known key: its value is stored in the int32_t field at `offset` within the line's target
 // (the record itself, or the entry the line fills); a list fills `slots` fields from there.
 // `field` names that field for a watcher; it is the key itself unless given.
+// A name of up to 8 characters as one little-endian word, its first character lowest; 0 for
+// a longer one, which is compared as a string.
+constexpr uint64_t NameWord(const char* name, size_t length) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < length && length <= 8; ++i) {
+        word |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    }
+    return word;
+}
+
 struct Key {
     const char* name;
     size_t length;
@@ -220,7 +230,7 @@ struct Key {
     Value value;
     int slots;
     size_t offset;
-    uint64_t word;  // a name of up to 8 characters as a little-endian word, else 0
+    uint64_t word;  // NameWord of the name
 
     constexpr Key(const char* keyName, size_t fieldOffset, const char* fieldName = nullptr,
                   Value kind = Value::kNumber, int slotCount = 1)
@@ -232,9 +242,7 @@ struct Key {
           offset(fieldOffset),
           word(0) {
         while (name[length] != '\0') ++length;
-        for (size_t i = 0; i < length && length <= 8; ++i) {
-            word |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-        }
+        word = NameWord(name, length);
     }
 };
 
@@ -1138,12 +1146,9 @@ void RecordFill::Attribute(const char* name, const char* value) noexcept {
         // Writers give the keys in the order BMFont has them, which is the kind's: the search
         // starts after the key found last. A name of up to 8 characters is compared as the word
         // the key holds.
-        uint64_t word = 0;
-        size_t length = 0;
-        for (; length <= 8 && name[length] != '\0'; ++length) {
-            if (length < 8)
-                word |= uint64_t{static_cast<unsigned char>(name[length])} << (8 * length);
-        }
+        size_t length = 0;  // counted up to 9: past 8 the name is compared as a string
+        while (length <= 8 && name[length] != '\0') ++length;
+        const uint64_t word = NameWord(name, length);
         const bool shortName = length <= 8;
         const size_t count = state.kind->keyCount;
         size_t i = state.nextKey < count ? state.nextKey : 0;

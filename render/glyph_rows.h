@@ -214,9 +214,10 @@ LW_SSE2 inline void Store(const Blended<Pixel, Block>& blended, unsigned char* d
     }
 }
 
-// A row of at least Block pixels. Every block is blended before the blocks that overlap it
-// are stored: reading bytes that a store has just partly written would wait for that store.
-// Counts are of the machine's own width: 64-bit ones would take two registers on 32-bit x86.
+// A row of more than 2 Block pixels (DrawSpanBlocks draws those of one or two blocks). Every
+// block is blended before the blocks that overlap it are stored: reading bytes that a store
+// has just partly written would wait for that store. Counts are of the machine's own width:
+// 64-bit ones would take two registers on 32-bit x86.
 template <int Channels, typename Pixel, int Block>
 LW_SSE2 inline void DrawRowBlocks(const unsigned char* source, unsigned char* destination,
                                   ptrdiff_t columns, __m128i colour) {
@@ -224,13 +225,6 @@ LW_SSE2 inline void DrawRowBlocks(const unsigned char* source, unsigned char* de
     const ptrdiff_t last = columns - Block;
     const Blended<Pixel, Block> tail = Blend<Channels, Pixel, Block>(
         source + last * Channels, destination + last * kPixelBytes, colour);
-    if (last <= Block) {  // most glyph rows: two blocks, perhaps the same one twice
-        const Blended<Pixel, Block> head =
-            Blend<Channels, Pixel, Block>(source, destination, colour);
-        Store(head, destination);
-        Store(tail, destination + last * kPixelBytes);
-        return;
-    }
     for (ptrdiff_t column = 0; column < last; column += Block) {
         Store(Blend<Channels, Pixel, Block>(source + column * Channels,
                                             destination + column * kPixelBytes, colour),
@@ -257,7 +251,9 @@ LW_SSE2 void DrawSpanBlocks(const GlyphSpan& span, unsigned char* const* rows, P
     const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * ptrdiff_t{sizeof(Pixel)};
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
-    if (columns <= 2 * Block) {  // as in DrawSpanAvx2, a loop of its own for two blocks a row
+    if (columns <= 2 * Block) {  // most glyph rows: two blocks, perhaps the same one twice
+        // A loop of its own, with no count of blocks: on 32-bit x86 that keeps every value in
+        // a register.
         constexpr ptrdiff_t kPixelBytes = sizeof(Pixel);
         const ptrdiff_t last = columns - Block;
         for (; row != end; ++row) {
@@ -326,9 +322,7 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pix
     const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * kPixelBytes;
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
-    if (last <= kBlock) {  // most glyph rows: two blocks, perhaps the same one twice
-        // A loop of its own, with no count of blocks: on 32-bit x86 that keeps every value in
-        // a register.
+    if (last <= kBlock) {  // two blocks a row, as in DrawSpanBlocks
         for (; row != end; ++row) {
             unsigned char* destination = *row + offset;
             const auto tail = BlendAvx2<Channels, Pixel, Wide>(
@@ -344,13 +338,10 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pix
         unsigned char* destination = *row + offset;
         const auto tail = BlendAvx2<Channels, Pixel, Wide>(
             source + last * Channels, destination + last * kPixelBytes, colours);
-        {
-            for (ptrdiff_t column = 0; column < last; column += kBlock) {
-                StoreAvx2(
-                    destination + column * kPixelBytes,
-                    BlendAvx2<Channels, Pixel, Wide>(source + column * Channels,
-                                                     destination + column * kPixelBytes, colours));
-            }
+        for (ptrdiff_t column = 0; column < last; column += kBlock) {
+            StoreAvx2(destination + column * kPixelBytes,
+                      BlendAvx2<Channels, Pixel, Wide>(
+                          source + column * Channels, destination + column * kPixelBytes, colours));
         }
         StoreAvx2(destination + last * kPixelBytes, tail);
         source += stride;
