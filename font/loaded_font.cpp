@@ -369,6 +369,7 @@ size_t GlyphLookup::Bytes() const noexcept {
 
 void KerningLookup::Start(const KerningEntry* kerningTable, int32_t count) {
     slots.clear();
+    filter.clear();
     pairs = 0;
     shift = 64;
     // Sized at once for no fewer pairs than the table holds distinct ones: no more than its
@@ -389,15 +390,19 @@ void KerningLookup::Set(int32_t first, int32_t second, int32_t amount) {
     Slot* slot = Place(first, second);
     if (slot->used == 0) ++pairs;
     *slot = Slot{first, second, amount, 1};
+    Mark(first, second);
 }
 
 void KerningLookup::Resize(int bits) {
     std::vector<Slot> old;
     old.swap(slots);
     slots.assign(size_t{1} << bits, Slot{0, 0, 0, 0});
+    filter.assign(((size_t{1} << (bits + kFilterBits)) + 63) / 64, 0);
     shift = 64 - bits;
     for (const Slot& slot : old) {
-        if (slot.used != 0) *Place(slot.first, slot.second) = slot;
+        if (slot.used == 0) continue;
+        *Place(slot.first, slot.second) = slot;
+        Mark(slot.first, slot.second);
     }
 }
 
@@ -410,4 +415,6 @@ KerningLookup::Slot* KerningLookup::Place(int32_t first, int32_t second) {
     return &slots[i];
 }
 
-size_t KerningLookup::Bytes() const noexcept { return slots.capacity() * sizeof(Slot); }
+size_t KerningLookup::Bytes() const noexcept {
+    return slots.capacity() * sizeof(Slot) + filter.capacity() * sizeof(uint64_t);
+}
