@@ -390,19 +390,30 @@ void KerningLookup::Set(int32_t first, int32_t second, int32_t amount) {
     Slot* slot = Place(first, second);
     if (slot->used == 0) ++pairs;
     *slot = Slot{first, second, amount, 1};
-    Mark(first, second);
+    Mark(Product(first, second));
 }
 
 void KerningLookup::Resize(int bits) {
     std::vector<Slot> old;
     old.swap(slots);
     slots.assign(size_t{1} << bits, Slot{0, 0, 0, 0});
-    filter.assign(((size_t{1} << (bits + kFilterBits)) + 63) / 64, 0);
     shift = 64 - bits;
+    const int filterBits = std::min(bits + 2, 32);
+    filter.assign(filterBits > 5 ? size_t{1} << (filterBits - 5) : 1, 0);  // 32 bits a word
+    filterShift = 32 - filterBits;
     for (const Slot& slot : old) {
         if (slot.used == 0) continue;
         *Place(slot.first, slot.second) = slot;
-        Mark(slot.first, slot.second);
+        Mark(Product(slot.first, slot.second));
+    }
+}
+
+int32_t KerningLookup::Probe(int32_t first, int32_t second, uint64_t product) const noexcept {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = static_cast<size_t>(product >> shift);; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.used == 0) return 0;
+        if (slot.first == first && slot.second == second) return slot.amount;
     }
 }
 
@@ -416,5 +427,5 @@ KerningLookup::Slot* KerningLookup::Place(int32_t first, int32_t second) {
 }
 
 size_t KerningLookup::Bytes() const noexcept {
-    return slots.capacity() * sizeof(Slot) + filter.capacity() * sizeof(uint64_t);
+    return slots.capacity() * sizeof(Slot) + filter.capacity() * sizeof(uint32_t);
 }

@@ -84,19 +84,14 @@ class KerningLookup {
         if (!slots.empty()) __builtin_prefetch(&slots[Home(first, second)], 1);
     }
 
+    // Most neighbours in a text are no pair: the filter says so for most of them without
+    // reading the slots, which are too many to stay in the nearest cache, and without a call.
     int32_t Amount(int32_t first, int32_t second) const noexcept {
-        if (slots.empty()) return 0;
-        // Most neighbours in a text are no pair: the filter, 4 bits a slot, says so for most
-        // of them without reading the slots, which are too many to stay in the nearest cache.
+        if (filter.empty()) return 0;
         const uint64_t product = Product(first, second);
-        const size_t bit = static_cast<size_t>(product >> (shift - kFilterBits));
-        if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return 0;
-        const size_t mask = slots.size() - 1;
-        for (size_t i = static_cast<size_t>(product >> shift);; i = (i + 1) & mask) {
-            const Slot& slot = slots[i];
-            if (!slot.used) return 0;
-            if (slot.first == first && slot.second == second) return slot.amount;
-        }
+        const uint32_t bit = FilterBit(product);
+        if ((filter[bit / 32] >> (bit % 32) & 1u) == 0) return 0;
+        return Probe(first, second, product);
     }
 
     size_t Bytes() const noexcept;
@@ -109,29 +104,35 @@ class KerningLookup {
         int32_t used;  // 0: the slot is free
     };
 
-    // A pair's slot is the product's top bits; its filter bit the top kFilterBits more.
-    static constexpr int kFilterBits = 2;
     static uint64_t Product(int32_t first, int32_t second) noexcept {
         const uint64_t key =
             uint64_t{static_cast<uint32_t>(first)} << 32 | static_cast<uint32_t>(second);
         return key * 0x9E3779B97F4A7C15u;
     }
+    // A pair's slot is the product's top bits. Its filter bit is taken from the product's high
+    // 32 bits alone, which on 32-bit x86 are one register, shifted once.
+    uint32_t FilterBit(uint64_t product) const noexcept {
+        return static_cast<uint32_t>(product >> 32) >> filterShift;
+    }
     size_t Home(int32_t first, int32_t second) const noexcept {
         return static_cast<size_t>(Product(first, second) >> shift);
     }
-    void Mark(int32_t first, int32_t second) noexcept {
-        const size_t bit = static_cast<size_t>(Product(first, second) >> (shift - kFilterBits));
-        filter[bit / 64] |= uint64_t{1} << (bit % 64);
+    void Mark(uint64_t product) noexcept {
+        const uint32_t bit = FilterBit(product);
+        filter[bit / 32] |= 1u << (bit % 32);
     }
+    // The slots' answer, once the filter has let the pair through.
+    int32_t Probe(int32_t first, int32_t second, uint64_t product) const noexcept;
 
     void Resize(int bits);
     void Grow() { Resize(slots.empty() ? 2 : 64 - shift + 1); }  // twice the size
     Slot* Place(int32_t first, int32_t second);  // the pair's slot, or the free one it would take
 
     std::vector<Slot> slots;       // power-of-two size, at most half full; or empty
-    std::vector<uint64_t> filter;  // a bit for every pair's Mark; 4 bits a slot
+    std::vector<uint32_t> filter;  // a bit set for every pair: 4 bits a slot, at most 2^32
     size_t pairs = 0;              // slots in use
     int shift = 64;
+    int filterShift = 32;
 };
 
 class LoadedFont {
