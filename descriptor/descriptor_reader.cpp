@@ -210,9 +210,6 @@ void ParseList(const char* text, int32_t* slots, int slotCount) {
 
 enum class Value : uint8_t { kNumber, kList, kFileName };
 
-// A known key: its value is stored in the int32_t field at `offset` within the line's target
-// (the record itself, or the entry the line fills); a list fills `slots` fields from there.
-// `field` names that field for a watcher; it is the key itself unless given.
 // A name of up to 8 characters as one little-endian word, its first character lowest; 0 for
 // a longer one, which is compared as a string.
 constexpr uint64_t NameWord(const char* name, size_t length) {
@@ -223,6 +220,9 @@ constexpr uint64_t NameWord(const char* name, size_t length) {
     return word;
 }
 
+// A known key: its value is stored in the int32_t field at `offset` within the line's target
+// (the record itself, or the entry the line fills); a list fills `slots` fields from there.
+// `field` names that field for a watcher; it is the key itself unless given.
 struct Key {
     const char* name;
     size_t length;
