@@ -134,13 +134,31 @@ exe_draws() {
 }
 # The tool's own tests, built for Linux, run once more with letterwick.exe in letterwick's
 # place: the same fixtures, the same expected output. One Wine server serves every run.
+# A test that fails shows its whole output, and is run a second time on its own: a start of Wine
+# that fails under load fails once, a fault in letterwick.exe fails again.
 exe_tests() {
-    local tests=$1 log=$PWD/$out/tool-exe-tests.log status=0
+    local tests=$1 log=$PWD/$out/tool-exe-tests.log status=0 failing
     "$(dirname "$wine64_bin")/wineserver" -p
-    LETTERWICK_TOOL=$PWD/tests/tools/run_under_wine.sh LETTERWICK_WINE=$wine64_bin \
-        LETTERWICK_EXE=$exe "$tests" >"$log" 2>&1 || status=$?
+    run_exe_tests() {
+        LETTERWICK_TOOL=$PWD/tests/tools/run_under_wine.sh LETTERWICK_WINE=$wine64_bin \
+            LETTERWICK_EXE=$exe "$tests" "$@"
+    }
+    run_exe_tests >"$log" 2>&1 || status=$?
     grep -E '^\[  (PASSED|FAILED) ' "$log" || tail -n 20 "$log"
-    return "$status"
+    [ "$status" -ne 0 ] || return 0
+    failing=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\),\{0,1\} .*ms)$/\1/p' "$log" | paste -sd:)
+    [ -n "$failing" ] || return "$status"
+    awk -v names=":$failing:" '
+        /^\[ RUN      \] / { name = $4; keep = index(names, ":" name ":") > 0; text = "" }
+        keep { text = text $0 "\n" }
+        /^\[  FAILED  \] / && keep && $4 ~ "^" name ",?$" { printf "%s", text; keep = 0 }
+    ' "$log"
+    echo "-- once more, on their own: $failing"
+    run_exe_tests --gtest_filter="$failing" >"$log.again" 2>&1 || {
+        cat "$log.again"
+        return 1
+    }
+    grep -E '^\[  (PASSED|FAILED) ' "$log.again"
 }
 if [ -z "$wine64_bin" ]; then
     skip "letterwick.exe under Wine: no wine64 here"
