@@ -13,13 +13,30 @@
 #include "font/loaded_font.h"
 #include "render/text_options.h"
 
+// The first byte of [from, last) that is not ASCII, or last. Eight bytes at a time: most texts
+// a game measures are ASCII throughout, and UTF8-CPP's check takes a byte at a time, which
+// was a seventh of measuring a word on 32-bit x86.
+inline const char* SkipAscii(const char* from, const char* last) {
+    while (last - from >= 8) {
+        uint64_t eight;
+        std::memcpy(&eight, from, sizeof eight);
+        if ((eight & 0x8080808080808080u) != 0) break;
+        from += 8;
+    }
+    while (from < last && static_cast<unsigned char>(*from) < 0x80) ++from;
+    return from;
+}
+
 // True when text (NUL-terminated) can be read in the encoding: well-formed UTF-8, or any text
 // at all as ANSI. *end is then set to its NUL.
 inline bool ValidateText(const char* text, const char** end,
                          TextEncoding encoding = TextEncoding::Utf8) {
     if (text == nullptr) return false;
     const char* last = text + std::strlen(text);
-    if (encoding == TextEncoding::Utf8 && !utf8::is_valid(text, last)) return false;
+    // ASCII is well-formed UTF-8 whatever follows it, so the check starts where it ends.
+    if (encoding == TextEncoding::Utf8 && !utf8::is_valid(SkipAscii(text, last), last)) {
+        return false;
+    }
     *end = last;
     return true;
 }

@@ -332,7 +332,8 @@ TEST_F(HostileUse, DescriptorPathThatIsAFolderFailsToLoad) {
 }
 
 // Every kind of sequence that is not well-formed UTF-8: measures 0, draws nothing, and makes
-// no host call at all; the height does not read the text.
+// no host call at all; the height does not read the text. Each comes alone and after runs of
+// ASCII that end just before, on and just after the 8-byte steps the check takes over ASCII.
 TEST_F(HostileUse, InvalidTextsMeasureZeroAndDrawNothing) {
     IAGSFontRenderer* renderer = LoadIntact(3);
     ASSERT_NE(renderer, nullptr);
@@ -359,17 +360,26 @@ TEST_F(HostileUse, InvalidTextsMeasureZeroAndDrawNothing) {
         "\xFF",
         "AB\xE2\x82\xAC\x80",  // a valid sequence followed by a stray continuation
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
-        EXPECT_EQ(renderer->GetTextWidth(text, 3), 0);
-        EXPECT_EQ(renderer->GetTextHeight(text, 3), 12);
-        for (int depth : kDepths) {
-            host::Bitmap bitmap(16, 8, depth);
-            engine().calls.clear();
-            renderer->RenderText(text, 3, bitmap.handle(), 0, 0, 0xFFFFFF);
-            EXPECT_TRUE(engine().calls.empty());
-            EXPECT_EQ(SetPixels(bitmap), 0);
-            EXPECT_TRUE(bitmap.GuardsIntact());
+    const size_t asciiRuns[] = {0, 7, 8, 9, 16, 17};
+    for (size_t ascii : asciiRuns) {  // a well-formed sequence after the same runs is read
+        const std::string text = std::string(ascii, 'A') + "\xE2\x82\xAC" + "A";
+        EXPECT_GT(renderer->GetTextWidth(text.c_str(), 3), 0) << ascii;
+    }
+    for (const char* sequence : texts) {
+        for (size_t ascii : asciiRuns) {
+            const std::string prefixed = std::string(ascii, 'A') + sequence;
+            const char* text = prefixed.c_str();
+            SCOPED_TRACE(::testing::PrintToString(prefixed));
+            EXPECT_EQ(renderer->GetTextWidth(text, 3), 0);
+            EXPECT_EQ(renderer->GetTextHeight(text, 3), 12);
+            for (int depth : kDepths) {
+                host::Bitmap bitmap(16, 8, depth);
+                engine().calls.clear();
+                renderer->RenderText(text, 3, bitmap.handle(), 0, 0, 0xFFFFFF);
+                EXPECT_TRUE(engine().calls.empty());
+                EXPECT_EQ(SetPixels(bitmap), 0);
+                EXPECT_TRUE(bitmap.GuardsIntact());
+            }
         }
     }
 }
