@@ -224,6 +224,8 @@ int32_t KeyOfOrder(uint64_t entry) {
 }
 int32_t PositionOfOrder(uint64_t entry) { return static_cast<int32_t>(entry & 0xFFFFFFFFu); }
 
+int64_t Magnitude(int32_t value) { return value < 0 ? -int64_t{value} : int64_t{value}; }
+
 }  // namespace
 
 // The indexes are built from the end of the tables, in the order OrderByKey gives: of equal ids
@@ -236,12 +238,18 @@ void LoadedFont::BuildIndexes() {
     const int32_t glyphCount = descriptor->charsCount;
     const std::vector<uint64_t> glyphOrder =
         OrderByKey(glyphs, glyphCount, [](const CharEntry& glyph) { return glyph.id; });
+    largestGlyphValue = 0;
+    int64_t largestAdvance = 0;
     glyphLookup.Start(glyphs, glyphCount);
     auto glyphPlace = glyphIndex.end();
     for (int32_t k = glyphCount; k-- > 0;) {
         const int32_t i =
             glyphOrder.empty() ? k : PositionOfOrder(glyphOrder[static_cast<size_t>(k)]);
         const CharEntry* glyph = &glyphs[i];
+        largestGlyphValue = std::max({largestGlyphValue, Magnitude(glyph->x), Magnitude(glyph->y),
+                                      Magnitude(glyph->width), Magnitude(glyph->height),
+                                      Magnitude(glyph->xoffset), Magnitude(glyph->yoffset)});
+        largestAdvance = std::max(largestAdvance, Magnitude(glyph->xadvance));
         if (!BelongsBefore(glyphIndex, glyphPlace, glyph->id)) {
             glyphPlace = glyphIndex.lower_bound(glyph->id);
         }
@@ -256,10 +264,13 @@ void LoadedFont::BuildIndexes() {
     const KerningEntry* pairs = descriptor->kerningTable;
     const int32_t pairCount = descriptor->kerningsCount;
     kerningLookup.Start(pairs, pairCount);
+    int64_t largestAmount = 0;
     for (int32_t i = pairCount; i-- > 0;) {
         if (i >= kAhead) kerningLookup.Prefetch(pairs[i - kAhead].first, pairs[i - kAhead].second);
         kerningLookup.Set(pairs[i].first, pairs[i].second, pairs[i].amount);
+        largestAmount = std::max(largestAmount, Magnitude(pairs[i].amount));
     }
+    largestPenStep = largestAdvance + largestAmount;
 
     // The index reads nothing of a pair but its first, which the order holds.
     const std::vector<uint64_t> pairOrder =

@@ -231,6 +231,13 @@ class LoadedFont {
     GlyphLookup glyphLookup;
     KerningLookup kerningLookup;
 
+    // Bounds over every glyph and pair of the descriptor, found with the indexes, so that
+    // drawing can tell when all the coordinates of a line fit in 32 bits: the largest
+    // magnitude of any glyph's page position, size and offsets, and the most the pen can move
+    // for one glyph (the largest advance and the largest kerning amount together).
+    int64_t largestGlyphValue = 0;
+    int64_t largestPenStep = 0;
+
   private:
     void BuildIndexes();
     // Takes out of the page at this position the planes of the channels in `bytes` (bit n for

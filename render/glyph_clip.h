@@ -1,6 +1,8 @@
 // Where a glyph's rectangle lies: the part of it inside its page, and the part of that which
-// lands inside a surface. All arithmetic is in 64 bits: any 32-bit value the font or host gives
-// fits.
+// lands inside a surface. The arithmetic is in Coord: 64 bits, in which any 32-bit value the
+// font or host gives fits, or 32 bits for a line that LineFitsIn32Bits has checked. On 32-bit
+// x86 a 64-bit value takes two of its seven spare registers and two instructions a step, and
+// placing the glyphs took as long as drawing them.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
@@ -8,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "font/loaded_font.h"
@@ -15,14 +18,16 @@
 #include "render/surface.h"
 
 // A rectangle of page pixels, [left, right) by [top, bottom); empty when either side is.
-struct PageRect {
-    int64_t left;
-    int64_t top;
-    int64_t right;
-    int64_t bottom;
+template <typename Coord>
+struct PageRectOf {
+    Coord left;
+    Coord top;
+    Coord right;
+    Coord bottom;
 
     bool Empty() const { return left >= right || top >= bottom; }
 };
+using PageRect = PageRectOf<int64_t>;
 
 // The small steps of every glyph drawn: always inlined into the walk, since a call apiece
 // costs about as much as drawing a short glyph.
@@ -33,10 +38,11 @@ struct PageRect {
 #endif
 
 // The part of the glyph's rectangle that lies inside the page: only that part is ever read.
-LW_GLYPH_STEP PageRect ClipToPage(const CharEntry& glyph, const PageImage& page) {
-    return PageRect{std::max<int64_t>(glyph.x, 0), std::max<int64_t>(glyph.y, 0),
-                    std::min<int64_t>(int64_t{glyph.x} + glyph.width, page.width),
-                    std::min<int64_t>(int64_t{glyph.y} + glyph.height, page.height)};
+template <typename Coord = int64_t>
+LW_GLYPH_STEP PageRectOf<Coord> ClipToPage(const CharEntry& glyph, const PageImage& page) {
+    return PageRectOf<Coord>{std::max<Coord>(glyph.x, 0), std::max<Coord>(glyph.y, 0),
+                             std::min<Coord>(Coord{glyph.x} + glyph.width, page.width),
+                             std::min<Coord>(Coord{glyph.y} + glyph.height, page.height)};
 }
 
 // The part of the surface that drawing may write: its clip rectangle within its bounds; empty
@@ -48,13 +54,32 @@ inline SurfaceRect DrawableArea(const Surface& surface) {
                        std::min<int32_t>(surface.clip.bottom, surface.height)};
 }
 
+// True when every coordinate that placing and clipping the glyphs of a text of `bytes` bytes
+// at (x, y) in `area` can reach lies well inside 32 bits. A text has no more code points than
+// bytes, and each moves the pen by at most the font's largestPenStep. With the pen, the
+// line's place, every glyph value and the area each within 2^28, no sum or difference of the
+// clip (at most four of them) reaches 2^31.
+inline bool LineFitsIn32Bits(const LoadedFont& font, size_t bytes, int64_t x, int64_t y,
+                             const SurfaceRect& area) {
+    constexpr int64_t kLimit = int64_t{1} << 28;
+    const auto within = [](int64_t value) { return value >= -kLimit && value <= kLimit; };
+    if (!within(x) || !within(y) || font.largestGlyphValue > kLimit) return false;
+    if (!within(area.left) || !within(area.top) || !within(area.right) || !within(area.bottom)) {
+        return false;
+    }
+    const int64_t room = kLimit - (x < 0 ? -x : x);  // for the pen, either way
+    return font.largestPenStep == 0 ||
+           static_cast<uint64_t>(bytes) <= static_cast<uint64_t>(room / font.largestPenStep);
+}
+
 // True when the glyph's whole rectangle, where it lands for the pen at penX and the line's top
 // at `top`, misses `area`: then no part of it inside its page can be drawn either, and its page
 // need not be looked up. Cheaper than ClipGlyph, for the glyphs of a line that runs off a side.
-LW_GLYPH_STEP bool GlyphMissesArea(const CharEntry& glyph, int64_t penX, int64_t top,
+template <typename Coord>
+LW_GLYPH_STEP bool GlyphMissesArea(const CharEntry& glyph, Coord penX, Coord top,
                                    const SurfaceRect& area) {
-    const int64_t left = penX + glyph.xoffset;
-    const int64_t row = top + glyph.yoffset;
+    const Coord left = penX + glyph.xoffset;
+    const Coord row = top + glyph.yoffset;
     return left >= area.right || left + glyph.width <= area.left || row >= area.bottom ||
            row + glyph.height <= area.top;
 }
@@ -62,21 +87,25 @@ LW_GLYPH_STEP bool GlyphMissesArea(const CharEntry& glyph, int64_t penX, int64_t
 // Clips the glyph's rectangle to its page and to `area` of a surface (which DrawableArea keeps
 // inside it), for the pen at penX and the line's top at `top`, so the row kernels get only
 // pixels they may write. Returns false when nothing of it can be drawn.
-LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, int64_t penX,
-                             int64_t top, const SurfaceRect& area, glyph_rows::GlyphSpan* span) {
+template <typename Coord>
+LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, Coord penX, Coord top,
+                             const SurfaceRect& area, glyph_rows::GlyphSpan* span) {
     // Page pixel (column, row) of the rectangle lands at (originX + column, originY + row).
-    const int64_t originX = penX + glyph.xoffset - int64_t{glyph.x};
-    const int64_t originY = top + glyph.yoffset - int64_t{glyph.y};
+    const Coord originX = penX + glyph.xoffset - Coord{glyph.x};
+    const Coord originY = top + glyph.yoffset - Coord{glyph.y};
 
-    PageRect rect = ClipToPage(glyph, page);
-    rect.left = std::max(rect.left, int64_t{area.left} - originX);
-    rect.right = std::min(rect.right, int64_t{area.right} - originX);
-    rect.top = std::max(rect.top, int64_t{area.top} - originY);
-    rect.bottom = std::min(rect.bottom, int64_t{area.bottom} - originY);
+    PageRectOf<Coord> rect = ClipToPage<Coord>(glyph, page);
+    rect.left = std::max(rect.left, Coord{area.left} - originX);
+    rect.right = std::min(rect.right, Coord{area.right} - originX);
+    rect.top = std::max(rect.top, Coord{area.top} - originY);
+    rect.bottom = std::min(rect.bottom, Coord{area.bottom} - originY);
     if (rect.Empty()) return false;
 
-    span->sourceStride = int64_t{page.width} * page.channels;
-    span->source = page.pixels + rect.top * span->sourceStride + rect.left * page.channels;
+    // The page is in memory, so its offsets fit the machine's own width.
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(page.width) * page.channels;
+    span->sourceStride = stride;
+    span->source = page.pixels + static_cast<ptrdiff_t>(rect.top) * stride +
+                   static_cast<ptrdiff_t>(rect.left) * page.channels;
     span->firstRow = originY + rect.top;
     span->firstColumn = originX + rect.left;
     span->columns = rect.right - rect.left;

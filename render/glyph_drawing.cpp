@@ -21,11 +21,12 @@ struct Pixel24 {
 };
 
 // Where each glyph lands: calls onSpan(span, channels) for the part of every glyph rectangle
-// that lies inside the page and the surface's drawable area, in text order.
-template <typename OnSpan>
-void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
-                 int64_t x, int64_t y, const SurfaceRect& area, OnSpan&& onSpan) {
-    int64_t pen = 0;
+// that lies inside the page and the surface's drawable area, in text order. Coord is the width
+// of the arithmetic (glyph_clip.h).
+template <typename Coord, typename OnSpan>
+void PlaceGlyphsIn(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
+                   Coord x, Coord y, const SurfaceRect& area, OnSpan& onSpan) {
+    Coord pen = 0;
     // The page of the glyph before: a line's glyphs mostly share one. PageOf answers from the
     // page number and, in a packed font, the channel alone.
     bool known = false;
@@ -34,7 +35,7 @@ void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, Text
     const PageImage* page = nullptr;
     WalkGlyphs(font, text, end, encoding, [&](const CharEntry& glyph, int32_t kerning) {
         pen += kerning;
-        const int64_t penX = x + pen;
+        const Coord penX = x + pen;
         pen += glyph.xadvance;
         if (GlyphMissesArea(glyph, penX, y, area)) return;
         if (!known || glyph.page != knownPage || glyph.chnl != knownChannel) {
@@ -48,6 +49,18 @@ void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, Text
         if (!ClipGlyph(glyph, *page, penX, y, area, &span)) return;
         onSpan(span, page->channels);
     });
+}
+
+// In 32 bits where the line fits them, as nearly every line does; else in 64.
+template <typename OnSpan>
+void PlaceGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
+                 int64_t x, int64_t y, const SurfaceRect& area, OnSpan&& onSpan) {
+    if (LineFitsIn32Bits(font, static_cast<size_t>(end - text), x, y, area)) {
+        PlaceGlyphsIn<int32_t>(font, text, end, encoding, static_cast<int32_t>(x),
+                               static_cast<int32_t>(y), area, onSpan);
+    } else {
+        PlaceGlyphsIn<int64_t>(font, text, end, encoding, x, y, area, onSpan);
+    }
 }
 
 // The walk and the drawing for one pixel size and row path, chosen once per call.

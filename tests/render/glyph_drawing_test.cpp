@@ -229,6 +229,56 @@ TEST_F(GlyphDrawing, ClipsAtEveryEdge) {
     }
 }
 
+// A line is placed in 32-bit arithmetic only while every value it can reach stays far from
+// overflow, else in 64. Lines on either side of that bound, reaching it with the place of the
+// line, the pen or a glyph's offsets, land exactly where the font says: one "A" of three at
+// column 5 of the bitmap, its row from the line's top and yoffset.
+TEST_F(GlyphDrawing, LinesNearThe32BitBoundLandExactly) {
+    constexpr int64_t kBound = int64_t{1} << 28;
+    const struct {
+        int64_t x, y;
+        int advance, amount, yoffset;
+        int landing;  // the glyph at column 5
+    } cases[] = {
+        {kBound - 3000, 0, 1000, 0, 2, 2},        // the pen just reaches the bound
+        {kBound - 2999, 0, 1000, 0, 2, 2},        // and just passes it
+        {-kBound + 3000, 0, -1000, 0, 2, 2},      // leftwards
+        {-kBound + 2999, 0, -1000, 0, 2, 2},      //
+        {kBound - 3000, 0, 600, 400, 2, 2},       // an advance and a kerning amount together
+        {kBound - 3000, 0, -400, 1400, 2, 2},     //
+        {100, kBound, 7, 0, int(3 - kBound), 2},  // the line's top and a glyph's yoffset
+        {100, kBound + 1, 7, 0, int(2 - kBound), 2},
+        {100, -kBound, 7, 0, int(kBound + 3), 2},  // a glyph value just past the bound
+        {INT32_MAX - 1000, 0, 1000, 0, 2, 1},      // the last pen is past 32 bits
+        {INT32_MIN + 1000, 0, -1000, 0, 2, 0},
+        {INT32_MIN + 10, 0, 1000, 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line at " << c.x << "," << c.y << " advance "
+                                          << c.advance << " amount " << c.amount);
+        const int64_t step = int64_t{c.advance} + c.amount;
+        const int64_t xoffset = 5 - (c.x + c.landing * step);
+        ASSERT_GE(xoffset, INT32_MIN);
+        ASSERT_LE(xoffset, INT32_MAX);
+        IAGSFontRenderer* renderer = Load(
+            FontText("char id=65 x=0 y=0 width=10 height=10 xoffset=" + std::to_string(xoffset) +
+                         " yoffset=" + std::to_string(c.yoffset) +
+                         " xadvance=" + std::to_string(c.advance) + " page=0\n",
+                     "kerning first=65 second=65 amount=" + std::to_string(c.amount) + "\n"));
+        ASSERT_NE(renderer, nullptr);
+        host::Bitmap bitmap(40, 20, 32);
+        bitmap.Fill(0);
+        renderer->RenderText("AAA", 1, bitmap.handle(), int(c.x), int(c.y), 0xFFFFFF);
+        std::set<Point> expected;
+        for (int64_t i = 0; i < 3; ++i) {
+            AddRect(&expected, c.x + i * step + xoffset, c.y + c.yoffset, 10, 10, bitmap);
+        }
+        EXPECT_EQ(Drawn(bitmap, 0), expected);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(bitmap.GuardsIntact());
+    }
+}
+
 TEST_F(GlyphDrawing, RectanglesOutsideTheirPageDrawOnlyWhatIsOnIt) {
     // The page is 64×16. Each glyph is drawn alone at (20, 20).
     const struct {
