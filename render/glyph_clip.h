@@ -106,9 +106,9 @@ LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, Coor
     span->sourceStride = stride;
     span->source = page.pixels + static_cast<ptrdiff_t>(rect.top) * stride +
                    static_cast<ptrdiff_t>(rect.left) * page.channels;
-    span->firstRow = originY + rect.top;
-    span->firstColumn = originX + rect.left;
-    span->columns = rect.right - rect.left;
-    span->rows = rect.bottom - rect.top;
+    span->firstRow = static_cast<ptrdiff_t>(originY + rect.top);
+    span->firstColumn = static_cast<ptrdiff_t>(originX + rect.left);
+    span->columns = static_cast<ptrdiff_t>(rect.right - rect.left);
+    span->rows = static_cast<ptrdiff_t>(rect.bottom - rect.top);
     return true;
 }

@@ -36,14 +36,15 @@
 
 namespace glyph_rows {
 
-// Where one glyph's covered pixels go.
+// Where one glyph's covered pixels go: a part of a page and of a surface that are both in
+// memory, so every value fits the machine's own width.
 struct GlyphSpan {
     const unsigned char* source;  // first page pixel of the first row drawn
-    int64_t sourceStride;         // bytes from one page row to the next
-    int64_t firstRow;             // destination row of the first row drawn
-    int64_t firstColumn;          // destination column of the first pixel of each row
-    int64_t columns;
-    int64_t rows;
+    ptrdiff_t sourceStride;       // bytes from one page row to the next
+    ptrdiff_t firstRow;           // destination row of the first row drawn
+    ptrdiff_t firstColumn;        // destination column of the first pixel of each row
+    ptrdiff_t columns;
+    ptrdiff_t rows;
 };
 
 // The ways to draw rows, slowest first.
@@ -246,9 +247,9 @@ template <int Channels, typename Pixel, int Block>
 LW_SSE2 void DrawSpanBlocks(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
     const __m128i colours = Broadcast(colour);
     const unsigned char* source = span.source;
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
-    const ptrdiff_t columns = static_cast<ptrdiff_t>(span.columns);
-    const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * ptrdiff_t{sizeof(Pixel)};
+    const ptrdiff_t stride = span.sourceStride;
+    const ptrdiff_t columns = span.columns;
+    const ptrdiff_t offset = span.firstColumn * ptrdiff_t{sizeof(Pixel)};
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
     if (columns <= 2 * Block) {  // most glyph rows: two blocks, perhaps the same one twice
@@ -316,10 +317,10 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pix
     const __m256i colours = sizeof(Pixel) == 4   ? _mm256_set1_epi32(static_cast<int32_t>(colour))
                             : sizeof(Pixel) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(colour))
                                                  : _mm256_set1_epi8(static_cast<char>(colour));
-    const ptrdiff_t last = static_cast<ptrdiff_t>(span.columns) - kBlock;
+    const ptrdiff_t last = span.columns - kBlock;
     const unsigned char* source = span.source;
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
-    const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * kPixelBytes;
+    const ptrdiff_t stride = span.sourceStride;
+    const ptrdiff_t offset = span.firstColumn * kPixelBytes;
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
     if (last <= kBlock) {  // two blocks a row, as in DrawSpanBlocks

@@ -191,10 +191,10 @@ LW_MIX inline typename Ops::V StyledBlock(const unsigned char* source,
 template <typename Ops, bool Tail, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
     const StyledConstants<Ops, Channels> constants = MakeStyledConstants<Ops, Channels>(colour);
-    const ptrdiff_t columns = static_cast<ptrdiff_t>(span.columns);
+    const ptrdiff_t columns = span.columns;
     const ptrdiff_t tailColumn = columns - Ops::kPixels;
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
-    const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * 4;
+    const ptrdiff_t stride = span.sourceStride;
+    const ptrdiff_t offset = span.firstColumn * 4;
     const unsigned char* source = span.source;
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;

@@ -320,11 +320,11 @@ template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* rows,
                                 uint32_t colour) {
     const StyledConstants<Wide, Channels> wide = MakeStyledConstants<Wide, Channels>(colour);
-    const ptrdiff_t columns = static_cast<ptrdiff_t>(span.columns);
+    const ptrdiff_t columns = span.columns;
     const ptrdiff_t tailColumn = columns - 4;
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(span.sourceStride);
-    const ptrdiff_t offset = static_cast<ptrdiff_t>(span.firstColumn) * 4;
-    const ptrdiff_t count = static_cast<ptrdiff_t>(span.rows);
+    const ptrdiff_t stride = span.sourceStride;
+    const ptrdiff_t offset = span.firstColumn * 4;
+    const ptrdiff_t count = span.rows;
     unsigned char* const* row = rows + span.firstRow;
     const unsigned char* source = span.source;
     ptrdiff_t i = 0;

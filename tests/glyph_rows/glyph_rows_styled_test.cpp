@@ -160,9 +160,9 @@ void ExpectEveryWidth() {
     const uint32_t colours[] = {
         0xFFC08040u,       0x80C08040u, 0xFFFFFFFFu, 0x00000000u, uint32_t(random()) | 0xFF000000u,
         uint32_t(random())};
-    for (int64_t columns = 1; columns <= 40; ++columns) {
-        for (int64_t shift = 0; shift < 2; ++shift) {
-            const int64_t pageWidth = columns + shift;
+    for (ptrdiff_t columns = 1; columns <= 40; ++columns) {
+        for (ptrdiff_t shift = 0; shift < 2; ++shift) {
+            const ptrdiff_t pageWidth = columns + shift;
             const auto page = RunsPage<Channels>(pageWidth, kRows, random);
             const GlyphSpan span{
                 page.get() + shift * Channels, pageWidth * Channels, 1, 1 + shift, columns, kRows};

@@ -79,7 +79,7 @@ void ExpectVectorsDrawAsThePlainLoop() {
                 }
             }
             GlyphSpan span{page.get() + shift * Channels,
-                           int64_t(pageWidth) * Channels,
+                           ptrdiff_t(pageWidth) * Channels,
                            0,
                            shift,
                            columns,
