@@ -118,6 +118,40 @@ void LoadedFont::Load(FontFiles& files, const FileName& name, const PageLookup& 
     }
 
     BuildIndexes();
+    FindInkRects();
+}
+
+void LoadedFont::FindInkRects() {
+    inkRects.clear();
+    const int32_t count = descriptor->charsCount;
+    if (pageBytes == 0 || count <= 0) return;
+    size_t reads = kInkReadsPerPixel * pageBytes + kInkFreeReads;
+    bool smaller = false;  // whether any glyph's covered part is smaller than its rectangle
+    inkRects.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const CharEntry& glyph = descriptor->charTable[i];
+        InkRect& ink = inkRects[static_cast<size_t>(i)];
+        ink = InkRect{0, 0, 0, 0};
+        const PageImage* page = PageOf(glyph);
+        if (page == nullptr) continue;  // drawn from no page: nothing is read
+        // The rectangle inside the page, in 64 bits: x + width may pass 32.
+        const InkRect inside{
+            static_cast<int32_t>(std::max<int64_t>(glyph.x, 0)),
+            static_cast<int32_t>(std::max<int64_t>(glyph.y, 0)),
+            static_cast<int32_t>(std::min<int64_t>(int64_t{glyph.x} + glyph.width, page->width)),
+            static_cast<int32_t>(std::min<int64_t>(int64_t{glyph.y} + glyph.height, page->height))};
+        if (inside.Empty()) continue;
+        const size_t cost = InkReads(inside);
+        if (cost > reads) {  // past the budget: the whole rectangle is read when drawn
+            ink = inside;
+            continue;
+        }
+        reads -= cost;
+        ink = FindInk(*page, inside);
+        smaller = smaller || ink.left != inside.left || ink.top != inside.top ||
+                  ink.right != inside.right || ink.bottom != inside.bottom;
+    }
+    if (!smaller) std::vector<InkRect>().swap(inkRects);
 }
 
 void LoadedFont::Keep(size_t page, unsigned use) {

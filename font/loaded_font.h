@@ -15,6 +15,7 @@
 
 #include "descriptor/descriptor_reader.h"
 #include "font/font_files.h"
+#include "font/ink_rect.h"
 #include "font/node_arena.h"
 #include "font/packed_channels.h"
 #include "font/page_paths.h"
@@ -238,8 +239,26 @@ class LoadedFont {
     int64_t largestGlyphValue = 0;
     int64_t largestPenStep = 0;
 
+    // For each glyph of charTable, by position, the part of its rectangle inside the page it
+    // is drawn from (PageOf) that holds its covered pixels (ink_rect.h): all that drawing need
+    // read. Empty when no glyph's covered part is smaller than its rectangle inside its page.
+    std::vector<InkRect> inkRects;
+    // Finding them reads at most this many page pixels for each pixel of the pages held, and
+    // kInkFreeReads more: a descriptor may name the whole page as the rectangle of every one
+    // of its glyphs. The glyphs past the budget keep their whole rectangle.
+    static constexpr size_t kInkReadsPerPixel = 4;
+    static constexpr size_t kInkFreeReads = size_t{1} << 20;
+
+    // The glyph's part that inkRects holds, or null when it holds none. The glyph must be an
+    // entry of this font's charTable, as the indexes give.
+    const InkRect* InkRectOf(const CharEntry& glyph) const noexcept {
+        if (inkRects.empty()) return nullptr;
+        return &inkRects[static_cast<size_t>(&glyph - descriptor->charTable)];
+    }
+
   private:
     void BuildIndexes();
+    void FindInkRects();
     // Takes out of the page at this position the planes of the channels in `bytes` (bit n for
     // byte n); false when there is no memory for them.
     bool MakeChannelPlanes(size_t page, unsigned bytes);

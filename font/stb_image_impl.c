@@ -1,11 +1,16 @@
 /* stb_image, compiled into the plug-in with internal linkage: every stbi_ function is static
    to this file, so none can clash with another copy in the host or leave the library. The
    functions of page_decoder.h below are the plug-in's only way in. Options stay at the
-   library's defaults. */
+   library's defaults but one: its failure reason and per-thread flags are plain statics
+   (STBI_NO_THREAD_LOCALS), so the plug-in holds no thread-local storage. It decodes on the
+   thread that calls it, never sets the flags or reads the reason, and a thread's slot for a
+   library outlives the library when the engine unloads it: LeakSanitizer read such a stale
+   slot in the tests that load and unload the plug-in, and failed. */
 #include <limits.h>
 #include <stdio.h>
 
 #define STB_IMAGE_STATIC
+#define STBI_NO_THREAD_LOCALS
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

@@ -84,17 +84,31 @@ LW_GLYPH_STEP bool GlyphMissesArea(const CharEntry& glyph, Coord penX, Coord top
            row + glyph.height <= area.top;
 }
 
-// Clips the glyph's rectangle to its page and to `area` of a surface (which DrawableArea keeps
-// inside it), for the pen at penX and the line's top at `top`, so the row kernels get only
-// pixels they may write. Returns false when nothing of it can be drawn.
+// The part of the glyph's rectangle that drawing reads from `page`, the page the font draws it
+// from: the part that holds its covered pixels where the font has found it, else all of the
+// rectangle inside the page. Either way no pixel left out has coverage, and the part lies
+// within the rectangle inside the page, so LineFitsIn32Bits holds for it as well.
 template <typename Coord>
-LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, Coord penX, Coord top,
-                             const SurfaceRect& area, glyph_rows::GlyphSpan* span) {
+LW_GLYPH_STEP PageRectOf<Coord> DrawnPart(const LoadedFont& font, const CharEntry& glyph,
+                                          const PageImage& page) {
+    const InkRect* ink = font.InkRectOf(glyph);
+    if (ink == nullptr) return ClipToPage<Coord>(glyph, page);
+    return PageRectOf<Coord>{ink->left, ink->top, ink->right, ink->bottom};
+}
+
+// Clips `part`, the part of the glyph's rectangle inside its page that is to be drawn
+// (DrawnPart), to `area` of a surface (which DrawableArea keeps inside it), for the pen at penX
+// and the line's top at `top`, so the row kernels get only pixels they may write. Returns false
+// when nothing of it can be drawn.
+template <typename Coord>
+LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, PageRectOf<Coord> part,
+                             Coord penX, Coord top, const SurfaceRect& area,
+                             glyph_rows::GlyphSpan* span) {
     // Page pixel (column, row) of the rectangle lands at (originX + column, originY + row).
     const Coord originX = penX + glyph.xoffset - Coord{glyph.x};
     const Coord originY = top + glyph.yoffset - Coord{glyph.y};
 
-    PageRectOf<Coord> rect = ClipToPage<Coord>(glyph, page);
+    PageRectOf<Coord> rect = part;
     rect.left = std::max(rect.left, Coord{area.left} - originX);
     rect.right = std::min(rect.right, Coord{area.right} - originX);
     rect.top = std::max(rect.top, Coord{area.top} - originY);

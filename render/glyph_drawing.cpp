@@ -46,7 +46,9 @@ void PlaceGlyphsIn(const LoadedFont& font, const char* text, const char* end, Te
         }
         if (page == nullptr) return;
         GlyphSpan span;
-        if (!ClipGlyph(glyph, *page, penX, y, area, &span)) return;
+        if (!ClipGlyph(glyph, *page, DrawnPart<Coord>(font, glyph, *page), penX, y, area, &span)) {
+            return;
+        }
         onSpan(span, page->channels);
     });
 }

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/coverage.h"
+#include "font/coverage.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>

@@ -24,7 +24,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "render/coverage.h"
+#include "font/coverage.h"
 #include "render/glyph_rows.h"
 #include "render/pixel_blend.h"
 

@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "render/coverage.h"
+#include "font/coverage.h"
 #include "render/pixel_blend.h"
 
 namespace {

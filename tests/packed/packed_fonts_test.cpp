@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "font/coverage.h"
 #include "font/loaded_font.h"
 #include "host/bitmap.h"
 #include "host/engine_session.h"
-#include "render/coverage.h"
 #include "support/scratch.h"
 
 using testing_support::Page;

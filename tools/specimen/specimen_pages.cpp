@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/coverage.h"
+#include "font/coverage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/coverage.h"
+#include "font/coverage.h"
 #include "render/glyph_clip.h"
 
 unsigned CoverageAt(const PageImage& page, int64_t column, int64_t row) {

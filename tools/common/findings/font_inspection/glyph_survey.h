@@ -31,5 +31,5 @@ struct GlyphSurvey {
 
 GlyphSurvey SurveyGlyphs(const LoadedFont& font);
 
-// The plug-in's own coverage rule (render/coverage.h), at a pixel of the page.
+// The plug-in's own coverage rule (font/coverage.h), at a pixel of the page.
 unsigned CoverageAt(const PageImage& page, int64_t column, int64_t row);

@@ -1,11 +1,12 @@
 // How much of a page pixel a glyph covers, 0 to 255: the alpha byte on pages with alpha (2 and
 // 4 channels), the grey byte on one channel, and the largest of the three bytes on three.
 // Solid drawing writes a pixel where its coverage is not 0, smoothing mixes by it
-// (render/pixel_blend.h); `letterwick check` asks the same.
+// (render/pixel_blend.h), the load finds each glyph's covered part by it (font/ink_rect.h);
+// `letterwick check` asks the same.
 #pragma once
 
-#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 3
-#error "render/ sits above the code that includes it"
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
+#error "font/ sits above the code that includes it"
 #endif
 
 #include <algorithm>

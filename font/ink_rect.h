@@ -1,0 +1,36 @@
+// The part of a glyph's rectangle that holds its covered pixels. A page pixel of coverage 0
+// leaves the surface as it was, however the text is drawn (solid, smoothed, in page colours),
+// so drawing need read no more than that part. Generators leave much of a rectangle empty:
+// padding, the room kept for effects, the sides of narrow letters; in the fonts we have seen
+// the covered part is from a third of the rectangle to all of it, most often four fifths.
+#pragma once
+
+#if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
+#error "font/ sits above the code that includes it"
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+#include "font/font_files.h"
+
+// A rectangle of page pixels, [left, right) by [top, bottom); empty when either side is.
+struct InkRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+
+    bool Empty() const { return left >= right || top >= bottom; }
+};
+
+// The smallest rectangle within `inside`, which lies inside the page, that holds every pixel
+// of the page with coverage; an empty rectangle when none has any. Reads at most
+// InkReads(inside) pixels.
+InkRect FindInk(const PageImage& page, const InkRect& inside);
+
+// What FindInk reads at most: each pixel three times, and a few words more a row.
+inline size_t InkReads(const InkRect& inside) {
+    const size_t rows = size_t(inside.bottom - inside.top);
+    return 3 * size_t(inside.right - inside.left) * rows + 24 * rows;
+}
