@@ -1,8 +1,8 @@
 // The part of a glyph's rectangle that holds its covered pixels. A page pixel of coverage 0
 // leaves the surface as it was, however the text is drawn (solid, smoothed, in page colours),
 // so drawing need read no more than that part. Generators leave much of a rectangle empty:
-// padding, the room kept for effects, the sides of narrow letters; in the fonts we have seen
-// the covered part is from a third of the rectangle to all of it, most often four fifths.
+// padding, the room kept for effects, the sides of narrow letters. Some fonts' glyphs cover no
+// more than a third of their rectangles.
 #pragma once
 
 #if !defined(LETTERWICK_LAYER) || LETTERWICK_LAYER < 2
