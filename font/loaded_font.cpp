@@ -125,7 +125,7 @@ void LoadedFont::FindInkRects() {
     inkRects.clear();
     const int32_t count = descriptor->charsCount;
     if (pageBytes == 0 || count <= 0) return;
-    size_t reads = kInkReadsPerPixel * pageBytes + kInkFreeReads;
+    size_t reads = kInkReadsPerByte * pageBytes + kInkFreeReads;
     bool smaller = false;  // whether any glyph's covered part is smaller than its rectangle
     inkRects.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {

@@ -243,10 +243,11 @@ class LoadedFont {
     // is drawn from (PageOf) that holds its covered pixels (ink_rect.h): all that drawing need
     // read. Empty when no glyph's covered part is smaller than its rectangle inside its page.
     std::vector<InkRect> inkRects;
-    // Finding them reads at most this many page pixels for each pixel of the pages held, and
-    // kInkFreeReads more: a descriptor may name the whole page as the rectangle of every one
-    // of its glyphs. The glyphs past the budget keep their whole rectangle.
-    static constexpr size_t kInkReadsPerPixel = 4;
+    // Finding them reads at most this many page pixels for each byte the pages hold
+    // (pageBytes), and kInkFreeReads more: a descriptor may name the whole page as the
+    // rectangle of every one of its glyphs. The glyphs past the budget keep their whole
+    // rectangle.
+    static constexpr size_t kInkReadsPerByte = 4;
     static constexpr size_t kInkFreeReads = size_t{1} << 20;
 
     // The glyph's part that inkRects holds, or null when it holds none. The glyph must be an

@@ -139,8 +139,7 @@ TEST_F(LoadedInk, ReadingIsBoundedWhenEveryGlyphNamesTheWholePage) {
     for (int id = 1; id <= 3000; ++id) chars += Char(id, 0, 0, 64, 16);
     Load(page, chars);
     const InkRect whole{0, 0, 64, 16};
-    const size_t budget =
-        LoadedFont::kInkReadsPerPixel * font.pageBytes + LoadedFont::kInkFreeReads;
+    const size_t budget = LoadedFont::kInkReadsPerByte * font.pageBytes + LoadedFont::kInkFreeReads;
     const size_t found = budget / InkReads(whole);
     ASSERT_LT(found, 3000u);
     for (int id = 1; id <= 3000; ++id) {
