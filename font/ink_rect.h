@@ -13,16 +13,10 @@
 #include <cstdint>
 
 #include "font/font_files.h"
+#include "font/page_rect.h"
 
-// A rectangle of page pixels, [left, right) by [top, bottom); empty when either side is.
-struct InkRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-
-    bool Empty() const { return left >= right || top >= bottom; }
-};
+// The covered part of a glyph, in 32 bits: it lies inside its page.
+using InkRect = PageRectOf<int32_t>;
 
 // The smallest rectangle within `inside`, which lies inside the page, that holds every pixel
 // of the page with coverage; an empty rectangle when none has any. Reads at most

@@ -134,13 +134,11 @@ void LoadedFont::FindInkRects() {
         ink = InkRect{0, 0, 0, 0};
         const PageImage* page = PageOf(glyph);
         if (page == nullptr) continue;  // drawn from no page: nothing is read
-        // The rectangle inside the page, in 64 bits: x + width may pass 32.
-        const InkRect inside{
-            static_cast<int32_t>(std::max<int64_t>(glyph.x, 0)),
-            static_cast<int32_t>(std::max<int64_t>(glyph.y, 0)),
-            static_cast<int32_t>(std::min<int64_t>(int64_t{glyph.x} + glyph.width, page->width)),
-            static_cast<int32_t>(std::min<int64_t>(int64_t{glyph.y} + glyph.height, page->height))};
-        if (inside.Empty()) continue;
+        // Found in 64 bits, as x + width may pass 32; once not empty, it lies in the page.
+        const PageRect whole = ClipToPage(glyph, *page);
+        if (whole.Empty()) continue;
+        const InkRect inside{static_cast<int32_t>(whole.left), static_cast<int32_t>(whole.top),
+                             static_cast<int32_t>(whole.right), static_cast<int32_t>(whole.bottom)};
         const size_t cost = InkReads(inside);
         if (cost > reads) {  // past the budget: the whole rectangle is read when drawn
             ink = inside;

@@ -14,36 +14,9 @@
 #include <cstdint>
 
 #include "font/loaded_font.h"
+#include "font/page_rect.h"
 #include "render/glyph_rows.h"
 #include "render/surface.h"
-
-// A rectangle of page pixels, [left, right) by [top, bottom); empty when either side is.
-template <typename Coord>
-struct PageRectOf {
-    Coord left;
-    Coord top;
-    Coord right;
-    Coord bottom;
-
-    bool Empty() const { return left >= right || top >= bottom; }
-};
-using PageRect = PageRectOf<int64_t>;
-
-// The small steps of every glyph drawn: always inlined into the walk, since a call apiece
-// costs about as much as drawing a short glyph.
-#if defined(__GNUC__) || defined(__clang__)
-#define LW_GLYPH_STEP inline __attribute__((always_inline))
-#else
-#define LW_GLYPH_STEP inline
-#endif
-
-// The part of the glyph's rectangle that lies inside the page: only that part is ever read.
-template <typename Coord = int64_t>
-LW_GLYPH_STEP PageRectOf<Coord> ClipToPage(const CharEntry& glyph, const PageImage& page) {
-    return PageRectOf<Coord>{std::max<Coord>(glyph.x, 0), std::max<Coord>(glyph.y, 0),
-                             std::min<Coord>(Coord{glyph.x} + glyph.width, page.width),
-                             std::min<Coord>(Coord{glyph.y} + glyph.height, page.height)};
-}
 
 // The part of the surface that drawing may write: its clip rectangle within its bounds; empty
 // when nothing may be written.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +119,19 @@ TEST_F(LoadedInk, EachGlyphKeepsTheCoveredPartOfItsRectangleInsideThePage) {
     EXPECT_TRUE(Same(InkOf(67), InkRect{62, 5, 63, 6})) << Text(InkOf(67));  // past the edge
     EXPECT_TRUE(Same(InkOf(68), InkRect{30, 1, 32, 3})) << Text(InkOf(68));
     EXPECT_TRUE(InkOf(69).Empty());  // wholly off the page
+}
+
+TEST_F(LoadedInk, RectanglesWhoseEndsPassThirtyTwoBitsReadNothingOutsideThePage) {
+    // x + width below -2^31 (and above 2^31 - 1) must leave the rectangle empty (or cut at the
+    // page's edge), not wrap around into a rectangle across the page and past it.
+    Page page(16, 8, 1);
+    page.FillRect(2, 2, 3, 3, 255);
+    Load(page, Char(65, -1, 0, INT32_MIN, 8) + Char(66, 0, -1, 8, INT32_MIN) +
+                   Char(67, 2, 2, INT32_MAX, 3) + Char(68, 0, 0, 16, 8));
+    EXPECT_TRUE(InkOf(65).Empty()) << Text(InkOf(65));
+    EXPECT_TRUE(InkOf(66).Empty()) << Text(InkOf(66));
+    EXPECT_TRUE(Same(InkOf(67), InkRect{2, 2, 5, 5})) << Text(InkOf(67));
+    EXPECT_TRUE(Same(InkOf(68), InkRect{2, 2, 5, 5})) << Text(InkOf(68));
 }
 
 TEST_F(LoadedInk, FontsWhoseRectanglesAreAllCoveredToTheirEdgesKeepNone) {
