@@ -2,7 +2,7 @@
 // outside theirs, which the plug-in draws only in part or not at all.
 #include <string>
 
-#include "render/glyph_clip.h"
+#include "font/page_rect.h"
 #include "tools/common/findings/font_inspection/finding_words.h"
 #include "tools/common/findings/font_inspection/inspected_font.h"
 #include "tools/common/findings/font_inspection/rules.h"

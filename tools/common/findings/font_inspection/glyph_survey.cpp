@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "font/coverage.h"
-#include "render/glyph_clip.h"
+#include "font/page_rect.h"
 
 unsigned CoverageAt(const PageImage& page, int64_t column, int64_t row) {
     return Coverage(page.pixels + (row * page.width + column) * static_cast<int64_t>(page.channels),
