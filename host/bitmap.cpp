@@ -4,6 +4,19 @@
 #include <cstring>
 #include <new>
 
+// Under AddressSanitizer the guard bytes are poisoned as well: a plug-in that reads them, or
+// writes back what it read, is caught there, which the guard pattern alone cannot see.
+#if defined(__SANITIZE_ADDRESS__)
+#define LETTERWICK_HOST_POISONS_GUARDS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LETTERWICK_HOST_POISONS_GUARDS 1
+#endif
+#endif
+#if defined(LETTERWICK_HOST_POISONS_GUARDS)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -60,9 +73,31 @@ Bitmap::Bitmap(int width, int height, int depth, RowTable rowTable)
         const size_t block = static_cast<size_t>(height_ - 1 - y);
         rows[y] = storage_.data() + block * stride_ + kGuard;
     }
+    PoisonGuards(true);
 }
 
-Bitmap::~Bitmap() = default;
+Bitmap::~Bitmap() { PoisonGuards(false); }
+
+// Every run of guard bytes: before each row, and from its end through its padding. The
+// trailing guard region after the last block is the run before a row that is not there.
+void Bitmap::PoisonGuards([[maybe_unused]] bool poisoned) const {
+#if defined(LETTERWICK_HOST_POISONS_GUARDS)
+    const auto mark = [poisoned](const unsigned char* from, size_t bytes) {
+        if (poisoned) {
+            ASAN_POISON_MEMORY_REGION(from, bytes);
+        } else {
+            ASAN_UNPOISON_MEMORY_REGION(from, bytes);
+        }
+    };
+    const unsigned char* data = storage_.data();
+    const size_t rowCount = static_cast<size_t>(height_);
+    for (size_t block = 0; block < rowCount; ++block) {
+        mark(data + block * stride_, kGuard);
+        mark(data + block * stride_ + kGuard + rowBytes_, stride_ - kGuard - rowBytes_);
+    }
+    mark(data + rowCount * stride_, kGuard);
+#endif
+}
 
 Bitmap* Bitmap::FromHandle(BITMAP* handle) {
     return static_cast<Bitmap*>(BitmapStructure::OwnerOf(handle));
@@ -103,10 +138,18 @@ void Bitmap::Fill(uint32_t raw) {
 }
 
 bool Bitmap::GuardsIntact() const {
+    PoisonGuards(false);
+    bool intact = true;
     for (size_t offset = 0; offset < storage_.size(); ++offset) {
-        if (!IsPixelByte(offset) && storage_[offset] != GuardByte(offset)) return false;
+        if (!IsPixelByte(offset) && storage_[offset] != GuardByte(offset)) intact = false;
     }
-    return true;
+    PoisonGuards(guardsPoisoned_);
+    return intact;
+}
+
+void Bitmap::OpenGuards() {
+    guardsPoisoned_ = false;
+    PoisonGuards(false);
 }
 
 // Varies with the position, so that bytes copied from elsewhere in the buffer do not match.

@@ -48,9 +48,15 @@ class Bitmap {
     // True while every byte outside the pixels (before each row, after it, and the stride's
     // padding) still holds the pattern written at construction.
     bool GuardsIntact() const;
+    // Under AddressSanitizer the guard bytes are out of bounds too; this lets them be written,
+    // for tests of the guards themselves.
+    void OpenGuards();
 
   private:
     static unsigned char GuardByte(size_t offset);
+    // Marks the guard bytes as out of bounds for AddressSanitizer, or as usable again; nothing
+    // without it.
+    void PoisonGuards(bool poisoned) const;
     bool IsPixelByte(size_t offset) const;
 
     int width_;
@@ -60,6 +66,7 @@ class Bitmap {
     size_t rowBytes_;  // width × pixel size
     size_t stride_;    // bytes from one row's block to the next: guards, pixels, padding
     std::vector<unsigned char> storage_;
+    bool guardsPoisoned_ = true;
     BitmapStructure structure_;  // its row table points into storage_
 };
 

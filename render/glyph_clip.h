@@ -97,5 +97,7 @@ LW_GLYPH_STEP bool ClipGlyph(const CharEntry& glyph, const PageImage& page, Page
     span->firstColumn = static_cast<ptrdiff_t>(originX + rect.left);
     span->columns = static_cast<ptrdiff_t>(rect.right - rect.left);
     span->rows = static_cast<ptrdiff_t>(rect.bottom - rect.top);
+    span->room = static_cast<ptrdiff_t>(
+        std::min(Coord{page.width} - rect.left, Coord{area.right} - originX - rect.left));
     return true;
 }

@@ -5,7 +5,10 @@
 // rows: a loop of one pixel at a time after the vector part would cost more than the rest.
 // On x86 the rows therefore go in fixed blocks of vectors, and the last block of a row ends
 // exactly at the row's end, overlapping the block before it. A pixel drawn twice ends the
-// same, so nothing outside the rectangle is read or written and no pixel is left over.
+// same, so nothing outside the rectangle is read or written and no pixel is left over. A row
+// narrower than a block, where the page row and the part of the bitmap that may be written go
+// on past it (GlyphSpan::room), is drawn as one whole block instead, the pixels past the row
+// kept as they were: one block a row where it would take two, or the plain loop.
 //
 // Three ways to draw a row (RowPath), the fastest the processor has chosen once per call by
 // the caller (FastestRowPath): AVX2, with one widening and one blend in place of up to six
@@ -45,6 +48,11 @@ struct GlyphSpan {
     ptrdiff_t firstColumn;        // destination column of the first pixel of each row
     ptrdiff_t columns;
     ptrdiff_t rows;
+    // Columns from the first that lie inside both the page row and the part of the destination
+    // row that may be written: a row narrower than a block may be drawn as one whole block
+    // that reads them all and writes those past `columns` back as they were. At most `columns`
+    // (0 included) means no room past the row.
+    ptrdiff_t room = 0;
 };
 
 // The ways to draw rows, slowest first.
@@ -186,10 +194,10 @@ struct Blended {
     __m128i part[static_cast<size_t>(kParts)];
 };
 
-template <int Channels, typename Pixel, int Block>
-LW_SSE2 inline Blended<Pixel, Block> Blend(const unsigned char* source,
-                                           const unsigned char* destination, __m128i colour) {
-    const __m128i uncovered = Uncovered<Channels, Block>(source);
+// Block destination pixels blended where `uncovered` (Uncovered's bytes) is 0.
+template <typename Pixel, int Block>
+LW_SSE2 inline Blended<Pixel, Block> BlendWhere(__m128i uncovered, const unsigned char* destination,
+                                                __m128i colour) {
     Blended<Pixel, Block> blended;
     if constexpr (Blended<Pixel, Block>::kBytes == 8) {
         const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(destination));
@@ -202,6 +210,12 @@ LW_SSE2 inline Blended<Pixel, Block> Blend(const unsigned char* source,
         }
     }
     return blended;
+}
+
+template <int Channels, typename Pixel, int Block>
+LW_SSE2 inline Blended<Pixel, Block> Blend(const unsigned char* source,
+                                           const unsigned char* destination, __m128i colour) {
+    return BlendWhere<Pixel, Block>(Uncovered<Channels, Block>(source), destination, colour);
 }
 
 template <typename Pixel, int Block>
@@ -275,25 +289,72 @@ LW_SSE2 void DrawSpanBlocks(const GlyphSpan& span, unsigned char* const* rows, P
     }
 }
 
-// One vector of destination pixels blended: 32 bytes when Wide, else 16.
-template <int Channels, typename Pixel, bool Wide>
+// 32 bytes of 0, then 32 of 0xFF. From kPastEnd + 32 - columns, the bytes of the pixels at
+// and past `columns` are 0xFF: or-ed into Uncovered's bytes, they keep those pixels as they
+// were, so a row narrower than a block can be drawn as one whole block.
+struct PastEndBytes {
+    alignas(64) int8_t bytes[64];
+};
+inline constexpr PastEndBytes kPastEnd = [] {
+    PastEndBytes past{};
+    for (int i = 32; i < 64; ++i) past.bytes[i] = -1;
+    return past;
+}();
+
+// The mask of the pixels from `columns` on, for blocks of up to 16 pixels (columns 0 to 32).
+LW_SSE2 inline __m128i PastEnd(ptrdiff_t columns) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPastEnd.bytes + 32 - columns));
+}
+
+// A span whose rows are at most Block pixels and that has room for a whole block past them
+// (GlyphSpan::room): one block a row, where the rows of DrawSpanBlocks take two.
+template <int Channels, typename Pixel, int Block>
+LW_SSE2 void DrawSpanOneBlock(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
+    const __m128i colours = Broadcast(colour);
+    const __m128i pastEnd = PastEnd(span.columns);
+    const unsigned char* source = span.source;
+    const ptrdiff_t stride = span.sourceStride;
+    const ptrdiff_t offset = span.firstColumn * ptrdiff_t{sizeof(Pixel)};
+    unsigned char* const* row = rows + span.firstRow;
+    unsigned char* const* const end = row + span.rows;
+    for (; row != end; ++row) {
+        unsigned char* destination = *row + offset;
+        const __m128i uncovered = _mm_or_si128(Uncovered<Channels, Block>(source), pastEnd);
+        Store(BlendWhere<Pixel, Block>(uncovered, destination, colours), destination);
+        source += stride;
+    }
+}
+
+// One vector of destination pixels blended: 32 bytes when Wide, else 16. With a PastEnd,
+// the pixels it marks are kept as well (the whole of `past` at 8 bits with Wide, else its low
+// 16 bytes).
+template <int Channels, typename Pixel, bool Wide, bool PastEnd = false>
 LW_AVX2 inline auto BlendAvx2(const unsigned char* source, const unsigned char* destination,
-                              __m256i colour) {
+                              __m256i colour, __m256i past = _mm256_setzero_si256()) {
     constexpr int kBlock = (Wide ? 32 : 16) / int{sizeof(Pixel)};
     if constexpr (Wide) {
         __m256i mask;
-        if constexpr (sizeof(Pixel) == 1) {
+        if constexpr (sizeof(Pixel) == 1 && Channels == 1) {
+            mask = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
+                                     _mm256_setzero_si256());
+            if constexpr (PastEnd) mask = _mm256_or_si256(mask, past);
+        } else if constexpr (sizeof(Pixel) == 1) {
             mask = _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
                                     Uncovered<Channels, 16>(source));
+            if constexpr (PastEnd) mask = _mm256_or_si256(mask, past);
         } else {
-            const __m128i uncovered = Uncovered<Channels, kBlock>(source);
+            __m128i uncovered = Uncovered<Channels, kBlock>(source);
+            if constexpr (PastEnd) {
+                uncovered = _mm_or_si128(uncovered, _mm256_castsi256_si128(past));
+            }
             mask = sizeof(Pixel) == 4 ? _mm256_cvtepi8_epi32(uncovered)
                                       : _mm256_cvtepi8_epi16(uncovered);
         }
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination));
         return _mm256_blendv_epi8(colour, pixels, mask);
     } else {
-        const __m128i uncovered = Uncovered<Channels, kBlock>(source);
+        __m128i uncovered = Uncovered<Channels, kBlock>(source);
+        if constexpr (PastEnd) uncovered = _mm_or_si128(uncovered, _mm256_castsi256_si128(past));
         const __m128i mask = sizeof(Pixel) == 1   ? uncovered
                              : sizeof(Pixel) == 4 ? _mm_cvtepi8_epi32(uncovered)
                                                   : _mm_cvtepi8_epi16(uncovered);
@@ -349,10 +410,32 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pix
     }
 }
 
+// As DrawSpanOneBlock, one vector a row.
+template <int Channels, typename Pixel, bool Wide>
+LW_AVX2 void DrawSpanOneBlockAvx2(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
+    const __m256i colours = sizeof(Pixel) == 4   ? _mm256_set1_epi32(static_cast<int32_t>(colour))
+                            : sizeof(Pixel) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(colour))
+                                                 : _mm256_set1_epi8(static_cast<char>(colour));
+    const __m256i past =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPastEnd.bytes + 32 - span.columns));
+    const unsigned char* source = span.source;
+    const ptrdiff_t stride = span.sourceStride;
+    const ptrdiff_t offset = span.firstColumn * ptrdiff_t{sizeof(Pixel)};
+    unsigned char* const* row = rows + span.firstRow;
+    unsigned char* const* const end = row + span.rows;
+    for (; row != end; ++row) {
+        unsigned char* destination = *row + offset;
+        StoreAvx2(destination,
+                  BlendAvx2<Channels, Pixel, Wide, true>(source, destination, colours, past));
+        source += stride;
+    }
+}
+
 #endif  // LETTERWICK_X86
 
 // The widest block that fits the rectangle, chosen once for all its rows: one or half a vector
-// of destination pixels, or 8 pixels at 8 bits. Path is the caller's FastestRowPath(); the
+// of destination pixels, or 8 pixels at 8 bits; for a rectangle narrower than a block with
+// room past it, one block a row. Path is the caller's FastestRowPath(); the
 // tests name each path in turn.
 template <int Channels, typename Pixel, RowPath Path>
 void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
@@ -361,11 +444,20 @@ void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
         Channels != 3 && (sizeof(Pixel) == 1 || sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
     if constexpr (kVectors && Path == RowPath::Avx2) {
         constexpr int kWide = 32 / int{sizeof(Pixel)};
+        constexpr int kHalf = kWide / 2;
         if (span.columns >= kWide) {
             DrawSpanAvx2<Channels, Pixel, true>(span, rows, colour);
             return;
         }
-        if (span.columns >= kWide / 2) {
+        if (span.columns > kHalf && span.room >= kWide) {
+            DrawSpanOneBlockAvx2<Channels, Pixel, true>(span, rows, colour);
+            return;
+        }
+        if (span.columns <= kHalf && span.room >= kHalf) {
+            DrawSpanOneBlockAvx2<Channels, Pixel, false>(span, rows, colour);
+            return;
+        }
+        if (span.columns >= kHalf) {
             DrawSpanAvx2<Channels, Pixel, false>(span, rows, colour);
             return;
         }
@@ -375,6 +467,14 @@ void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
         constexpr int kNarrow = kWide / 2;
         if (span.columns >= kWide) {
             DrawSpanBlocks<Channels, Pixel, kWide>(span, rows, colour);
+            return;
+        }
+        if (span.columns > kNarrow && span.room >= kWide) {
+            DrawSpanOneBlock<Channels, Pixel, kWide>(span, rows, colour);
+            return;
+        }
+        if (span.columns <= kNarrow && span.room >= kNarrow) {
+            DrawSpanOneBlock<Channels, Pixel, kNarrow>(span, rows, colour);
             return;
         }
         if (span.columns >= kNarrow) {

@@ -3,7 +3,9 @@
 // processor has runs, each in turn, even where the renderer itself would take a faster one: the
 // AVX2 ones where it has AVX2, the SSE2 ones where it has SSE2 (every x86-64 processor, and
 // the 32-bit build's). Each row and the page are allocations of their exact size, so that
-// AddressSanitizer sees any byte read or written past them.
+// AddressSanitizer sees any byte read or written past them. Rows are drawn with no room past
+// them and with room in the page and the bitmap (GlyphSpan::room), whose pixels must come out
+// as they were, however covered the page is there.
 #include "render/glyph_rows.h"
 
 #include <gtest/gtest.h>
@@ -63,47 +65,52 @@ void ExpectVectorsDrawAsThePlainLoop() {
     const Pixel colour = Pixel(0xA5C3E7F9u);
     for (int columns = 1; columns <= kWidest; ++columns) {
         for (int shift = 0; shift < 3; ++shift) {
-            // A page exactly as wide as the rows drawn from it, shifted in its own row.
-            const int pageWidth = columns + shift;
-            const size_t pageBytes = size_t(pageWidth) * kRows * Channels;
-            std::unique_ptr<unsigned char[]> page(new unsigned char[pageBytes]);
-            for (size_t b = 0; b < pageBytes; ++b) {
-                // Half the pixels uncovered; the bytes that decide nothing are never all 0.
-                const bool covered = random() % 2 == 0;
-                const bool decides = Channels == 3 || b % Channels == Channels - 1;
-                page[b] = decides ? (covered ? uint8_t(1 + random() % 255) : 0) : 0x7F;
-            }
-            if (Channels == 3) {  // three channels: uncovered only when all three are 0
-                for (size_t p = 0; p + 3 <= pageBytes; p += 3) {
-                    if (random() % 3 == 0) page[p] = page[p + 1] = page[p + 2] = 0;
+            for (int room : {0, 5, 32}) {
+                // A page as wide as the rows drawn from it and the room past them, shifted in its
+                // own row.
+                const int pageWidth = columns + room + shift;
+                const size_t pageBytes = size_t(pageWidth) * kRows * Channels;
+                std::unique_ptr<unsigned char[]> page(new unsigned char[pageBytes]);
+                for (size_t b = 0; b < pageBytes; ++b) {
+                    // Half the pixels uncovered; the bytes that decide nothing are never all 0.
+                    const bool covered = random() % 2 == 0;
+                    const bool decides = Channels == 3 || b % Channels == Channels - 1;
+                    page[b] = decides ? (covered ? uint8_t(1 + random() % 255) : 0) : 0x7F;
                 }
-            }
-            GlyphSpan span{page.get() + shift * Channels,
-                           ptrdiff_t(pageWidth) * Channels,
-                           0,
-                           shift,
-                           columns,
-                           kRows};
+                if (Channels == 3) {  // three channels: uncovered only when all three are 0
+                    for (size_t p = 0; p + 3 <= pageBytes; p += 3) {
+                        if (random() % 3 == 0) page[p] = page[p + 1] = page[p + 2] = 0;
+                    }
+                }
+                GlyphSpan span{page.get() + shift * Channels,
+                               ptrdiff_t(pageWidth) * Channels,
+                               0,
+                               shift,
+                               columns,
+                               kRows,
+                               columns + room};
 
-            const Bitmap start = Filled(size_t(columns + shift) * sizeof(Pixel), random);
-            Bitmap plain = Copy(start);
-            glyph_rows::DrawSpanPlain<Channels>(span, plain.table.data(), colour);
-            const RowPath here = glyph_rows::AskProcessorForRowPath();
-            for (RowPath path : {RowPath::Sse2, RowPath::Avx2}) {
-                if (path > here) continue;
-                Bitmap drawn = Copy(start);
-                if (path == RowPath::Sse2) {
-                    glyph_rows::DrawSpan<Channels, Pixel, RowPath::Sse2>(span, drawn.table.data(),
-                                                                         colour);
-                } else {
-                    glyph_rows::DrawSpan<Channels, Pixel, RowPath::Avx2>(span, drawn.table.data(),
-                                                                         colour);
+                const Bitmap start = Filled(size_t(pageWidth) * sizeof(Pixel), random);
+                Bitmap plain = Copy(start);
+                glyph_rows::DrawSpanPlain<Channels>(span, plain.table.data(), colour);
+                const RowPath here = glyph_rows::AskProcessorForRowPath();
+                for (RowPath path : {RowPath::Sse2, RowPath::Avx2}) {
+                    if (path > here) continue;
+                    Bitmap drawn = Copy(start);
+                    if (path == RowPath::Sse2) {
+                        glyph_rows::DrawSpan<Channels, Pixel, RowPath::Sse2>(
+                            span, drawn.table.data(), colour);
+                    } else {
+                        glyph_rows::DrawSpan<Channels, Pixel, RowPath::Avx2>(
+                            span, drawn.table.data(), colour);
+                    }
+                    EXPECT_TRUE(Same(drawn, plain))
+                        << "path " << int(path) << ", " << columns << " columns, shift " << shift
+                        << ", room " << room;
                 }
-                EXPECT_TRUE(Same(drawn, plain))
-                    << "path " << int(path) << ", " << columns << " columns, shift " << shift;
-            }
-            if (columns >= 8) {
-                EXPECT_FALSE(Same(plain, start)) << "nothing was covered";
+                if (columns >= 8) {
+                    EXPECT_FALSE(Same(plain, start)) << "nothing was covered";
+                }
             }
         }
     }

@@ -70,6 +70,7 @@ TEST(Bitmap, GuardsSeeAByteWrittenAroundAnyRow) {
         SCOPED_TRACE(d.depth);
         host::Bitmap bitmap(4, 3, d.depth);
         bitmap.Fill(0);
+        bitmap.OpenGuards();
         unsigned char** rows = bitmap.rows();
         const ptrdiff_t rowBytes = 4 * d.pixelBytes;
         // Every byte between two rows' pixels (rows lie in reverse), the byte before the lowest

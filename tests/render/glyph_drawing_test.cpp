@@ -311,6 +311,34 @@ TEST_F(GlyphDrawing, RectanglesOutsideTheirPageDrawOnlyWhatIsOnIt) {
     }
 }
 
+// A row narrower than a block is drawn as one whole block only where the page row and the
+// bitmap row both go on past it. "A" lies in the bottom-right corner of its page and is drawn at
+// the bitmap's left, "B" at the page's left edge and drawn at the bitmap's right edge: a block
+// would read past the page's last byte for one and write into the guards after the rows for
+// the other.
+TEST_F(GlyphDrawing, NarrowRowsStayInsideTheirPageAndTheirBitmap) {
+    Page page(64, 16, 1);
+    page.FillRect(61, 13, 3, 3, 255);
+    page.FillRect(0, 13, 3, 3, 255);
+    WritePng("page.png", page);
+    IAGSFontRenderer* renderer =
+        Load(FontText("char id=65 x=61 y=13 width=3 height=3 xoffset=0 yoffset=0 xadvance=3\n"
+                      "char id=66 x=0 y=13 width=3 height=3 xoffset=0 yoffset=0 xadvance=3\n"));
+    ASSERT_NE(renderer, nullptr);
+    for (int depth : {8, 16, 32}) {
+        for (const auto& [text, x] : {std::pair<const char*, int>{"A", 0}, {"B", 37}}) {
+            SCOPED_TRACE(::testing::Message() << "depth " << depth << ", " << text);
+            host::Bitmap bitmap(40, 8, depth);
+            bitmap.Fill(0);
+            renderer->RenderText(text, 1, bitmap.handle(), x, 5, 1);
+            std::set<Point> expected;
+            AddRect(&expected, x, 5, 3, 3, bitmap);
+            EXPECT_EQ(Drawn(bitmap, 0), expected);
+            EXPECT_TRUE(bitmap.GuardsIntact());
+        }
+    }
+}
+
 TEST_F(GlyphDrawing, CoverageComesFromAlphaOrAnyComponent) {
     // One row of four pixels per page kind; the covered ones are marked.
     const struct {
