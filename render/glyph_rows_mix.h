@@ -63,6 +63,10 @@ struct StyledConstants {
     V coverageTo16;  // coverage into each 16-bit half of the pixel,
     V evenPage;      // the page pixel's own blue and red, and its green, 16 bits each
     V oddPage;
+    // With a byte shuffle, the tint's multipliers (kTintMultipliers) of the colour's blue and
+    // red, and of its green, 16 bits each.
+    V evenTint;
+    V oddTint;
 };
 
 template <typename Ops, int Channels>
@@ -76,6 +80,12 @@ LW_MIX inline StyledConstants<Ops, Channels> MakeStyledConstants(uint32_t colour
     if constexpr (Ops::kShuffles) {
         const int8_t c = Channels - 1;  // the coverage byte; four channels keep it in place
         constants.coverageTo16 = PixelShuffle<Ops, Channels>(c, -1, c, -1);
+        const auto multiplier = [colour](int shift) {
+            return static_cast<uint32_t>(
+                static_cast<uint16_t>(kTintMultipliers.of[(colour >> shift) & 0xFFu]));
+        };
+        constants.evenTint = Ops::Set32(multiplier(16) << 16 | multiplier(0));
+        constants.oddTint = Ops::Set32(multiplier(8));
         if constexpr (Channels == 2) {  // grey: the same byte for all three
             constants.evenPage = PixelShuffle<Ops, Channels>(0, -1, 0, -1);
             constants.oddPage = constants.evenPage;
@@ -137,7 +147,10 @@ LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pix
 
     // The ink's two halves, with page colours.
     V evenInk = constants.evenColour, oddInk = constants.oddColour;
-    if constexpr (PageColours) {
+    if constexpr (PageColours && Ops::kShuffles) {
+        evenInk = Ops::MulHighRound16(spread.evenPage, constants.evenTint);
+        oddInk = Ops::MulHighRound16(spread.oddPage, constants.oddTint);
+    } else if constexpr (PageColours) {
         evenInk = Tint16<Ops>(spread.evenPage, constants.evenColour);
         oddInk = Tint16<Ops>(spread.oddPage, constants.oddColour);
     }

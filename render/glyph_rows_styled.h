@@ -20,6 +20,7 @@
 #error "render/ sits above the code that includes it"
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -68,6 +69,42 @@ void DrawSpanStyledPlain(const GlyphSpan& span, unsigned char* const* rows, uint
 
 #if defined(LETTERWICK_X86) && !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
 #define LETTERWICK_STYLED_VECTORS 1
+
+// For each byte C of the text colour, a b for which (P · b + 2^14) >> 15, the rounding high
+// multiply of AVX2 (vpmulhrsw), is TintByte(P, C) for every page byte P: one instruction in
+// place of a multiply, an add and a high multiply, and two constants fewer. Each P's answer W
+// bounds b from both sides, W · 2^15 − 2^14 ≤ P · b < (W + 1) · 2^15 − 2^14; the least b within
+// every bound is taken. One exists for every C, and the compiler checks every pair.
+struct TintMultipliers {
+    int16_t of[256];
+};
+
+constexpr int32_t DivideRoundingUp(int32_t n, int32_t d) {  // d > 0; n of either sign
+    return n >= 0 ? (n + d - 1) / d : n / d;
+}
+
+inline constexpr TintMultipliers kTintMultipliers = [] {
+    TintMultipliers multipliers{};
+    for (int32_t c = 0; c < 256; ++c) {
+        int32_t least = 0;
+        for (int32_t p = 1; p < 256; ++p) {
+            const int32_t w = (p * c + 127) / 255;
+            least = std::max(least, DivideRoundingUp(w * 32768 - 16384, p));
+        }
+        multipliers.of[c] = static_cast<int16_t>(least);
+    }
+    return multipliers;
+}();
+
+constexpr bool TintMultipliersAreExact() {
+    for (int32_t c = 0; c < 256; ++c) {
+        for (int32_t p = 0; p < 256; ++p) {
+            if ((p * kTintMultipliers.of[c] + 16384) >> 15 != (p * c + 127) / 255) return false;
+        }
+    }
+    return true;
+}
+static_assert(TintMultipliersAreExact(), "a tint multiplier misses a page byte");
 
 // The vector operations the blocks are written in. Select(a, b, mask) gives the bytes of b where
 // mask's are set, else those of a; every mask it is given is whole bytes of 0 or 0xFF.
@@ -207,6 +244,7 @@ struct Wide {
     LW_AVX2 static V Shuffle(V a, V pattern) { return _mm256_shuffle_epi8(a, pattern); }
     LW_AVX2 static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    LW_AVX2 static V MulHighRound16(V a, V b) { return _mm256_mulhrs_epi16(a, b); }
     template <int N>
     LW_AVX2 static V Left32(V a) {
         return _mm256_slli_epi32(a, N);
@@ -256,6 +294,7 @@ struct Narrow {
     LW_AVX2 static V Shuffle(V a, V pattern) { return _mm_shuffle_epi8(a, pattern); }
     LW_AVX2 static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
     LW_AVX2 static V MulHighUnsigned16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    LW_AVX2 static V MulHighRound16(V a, V b) { return _mm_mulhrs_epi16(a, b); }
     template <int N>
     LW_AVX2 static V Left32(V a) {
         return _mm_slli_epi32(a, N);
