@@ -334,13 +334,15 @@ LW_AVX2 inline auto BlendAvx2(const unsigned char* source, const unsigned char* 
     constexpr int kBlock = (Wide ? 32 : 16) / int{sizeof(Pixel)};
     if constexpr (Wide) {
         __m256i mask;
-        if constexpr (sizeof(Pixel) == 1 && Channels == 1) {
-            mask = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
-                                     _mm256_setzero_si256());
-            if constexpr (PastEnd) mask = _mm256_or_si256(mask, past);
-        } else if constexpr (sizeof(Pixel) == 1) {
-            mask = _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
-                                    Uncovered<Channels, 16>(source));
+        if constexpr (sizeof(Pixel) == 1) {
+            if constexpr (Channels == 1) {
+                mask =
+                    _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
+                                      _mm256_setzero_si256());
+            } else {
+                mask = _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
+                                        Uncovered<Channels, 16>(source));
+            }
             if constexpr (PastEnd) mask = _mm256_or_si256(mask, past);
         } else {
             __m128i uncovered = Uncovered<Channels, kBlock>(source);
@@ -363,6 +365,13 @@ LW_AVX2 inline auto BlendAvx2(const unsigned char* source, const unsigned char* 
     }
 }
 
+template <typename Pixel>
+LW_AVX2 inline __m256i BroadcastAvx2(Pixel colour) {
+    if constexpr (sizeof(Pixel) == 1) return _mm256_set1_epi8(static_cast<char>(colour));
+    if constexpr (sizeof(Pixel) == 2) return _mm256_set1_epi16(static_cast<int16_t>(colour));
+    return _mm256_set1_epi32(static_cast<int32_t>(colour));
+}
+
 LW_AVX2 inline void StoreAvx2(unsigned char* destination, __m256i pixels) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination), pixels);
 }
@@ -375,9 +384,7 @@ template <int Channels, typename Pixel, bool Wide>
 LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
     constexpr ptrdiff_t kPixelBytes = sizeof(Pixel);
     constexpr ptrdiff_t kBlock = (Wide ? 32 : 16) / kPixelBytes;
-    const __m256i colours = sizeof(Pixel) == 4   ? _mm256_set1_epi32(static_cast<int32_t>(colour))
-                            : sizeof(Pixel) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(colour))
-                                                 : _mm256_set1_epi8(static_cast<char>(colour));
+    const __m256i colours = BroadcastAvx2(colour);
     const ptrdiff_t last = span.columns - kBlock;
     const unsigned char* source = span.source;
     const ptrdiff_t stride = span.sourceStride;
@@ -413,9 +420,7 @@ LW_AVX2 void DrawSpanAvx2(const GlyphSpan& span, unsigned char* const* rows, Pix
 // As DrawSpanOneBlock, one vector a row.
 template <int Channels, typename Pixel, bool Wide>
 LW_AVX2 void DrawSpanOneBlockAvx2(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
-    const __m256i colours = sizeof(Pixel) == 4   ? _mm256_set1_epi32(static_cast<int32_t>(colour))
-                            : sizeof(Pixel) == 2 ? _mm256_set1_epi16(static_cast<int16_t>(colour))
-                                                 : _mm256_set1_epi8(static_cast<char>(colour));
+    const __m256i colours = BroadcastAvx2(colour);
     const __m256i past =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPastEnd.bytes + 32 - span.columns));
     const unsigned char* source = span.source;
