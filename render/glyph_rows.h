@@ -494,11 +494,14 @@ void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
                 return;
             }
         }
-        if (span.columns >= kWide) {
+        if (span.columns > kWide) {
             DrawSpanAvx2<Channels, Pixel, true>(span, rows, colour);
             return;
         }
-        if (span.columns > kHalf && span.room >= kWide) {
+        // A row of exactly one block, with room or without, is drawn as one block: the two
+        // blocks of DrawSpanAvx2 would be the same one twice, and 16-bit lines half clipped
+        // took a sixth less time.
+        if (span.columns > kHalf && (span.room >= kWide || span.columns == kWide)) {
             DrawSpanOneBlockAvx2<Channels, Pixel, true>(span, rows, colour);
             return;
         }
@@ -514,11 +517,11 @@ void DrawSpan(const GlyphSpan& span, unsigned char* const* rows, Pixel colour) {
     if constexpr (kVectors && Path != RowPath::Plain) {
         constexpr int kWide = sizeof(Pixel) == 1 ? 16 : 8;
         constexpr int kNarrow = kWide / 2;
-        if (span.columns >= kWide) {
+        if (span.columns > kWide) {
             DrawSpanBlocks<Channels, Pixel, kWide>(span, rows, colour);
             return;
         }
-        if (span.columns > kNarrow && span.room >= kWide) {
+        if (span.columns > kNarrow && (span.room >= kWide || span.columns == kWide)) {
             DrawSpanOneBlock<Channels, Pixel, kWide>(span, rows, colour);
             return;
         }
