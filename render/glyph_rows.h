@@ -325,6 +325,18 @@ LW_SSE2 void DrawSpanOneBlock(const GlyphSpan& span, unsigned char* const* rows,
     }
 }
 
+// As Uncovered, for 32 page pixels: one byte each, in one 256-bit vector.
+template <int Channels>
+LW_AVX2 inline __m256i Uncovered32(const unsigned char* source) {
+    if constexpr (Channels == 1) {
+        return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
+                                 _mm256_setzero_si256());
+    } else {
+        return _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
+                                Uncovered<Channels, 16>(source));
+    }
+}
+
 // One vector of destination pixels blended: 32 bytes when Wide, else 16. With a PastEnd,
 // the pixels it marks are kept as well (the whole of `past` at 8 bits with Wide, else its low
 // 16 bytes).
@@ -335,14 +347,7 @@ LW_AVX2 inline auto BlendAvx2(const unsigned char* source, const unsigned char* 
     if constexpr (Wide) {
         __m256i mask;
         if constexpr (sizeof(Pixel) == 1) {
-            if constexpr (Channels == 1) {
-                mask =
-                    _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
-                                      _mm256_setzero_si256());
-            } else {
-                mask = _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
-                                        Uncovered<Channels, 16>(source));
-            }
+            mask = Uncovered32<Channels>(source);
             if constexpr (PastEnd) mask = _mm256_or_si256(mask, past);
         } else {
             __m128i uncovered = Uncovered<Channels, kBlock>(source);
@@ -453,15 +458,7 @@ LW_AVX2 void DrawSpanTwoVectorsAvx2(const GlyphSpan& span, unsigned char* const*
     unsigned char* const* const end = row + span.rows;
     for (; row != end; ++row) {
         unsigned char* destination = *row + offset;
-        __m256i mask;
-        if constexpr (Channels == 1) {
-            mask = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
-                                     _mm256_setzero_si256());
-        } else {
-            mask = _mm256_set_m128i(Uncovered<Channels, 16>(source + 16 * Channels),
-                                    Uncovered<Channels, 16>(source));
-        }
-        mask = _mm256_or_si256(mask, past);
+        const __m256i mask = _mm256_or_si256(Uncovered32<Channels>(source), past);
         const __m256i low = _mm256_blendv_epi8(
             colours, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination)),
             _mm256_cvtepi8_epi16(_mm256_castsi256_si128(mask)));
