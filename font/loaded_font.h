@@ -19,6 +19,7 @@
 #include "font/node_arena.h"
 #include "font/packed_channels.h"
 #include "font/page_paths.h"
+#include "font/page_rect.h"
 
 struct DescriptorFree {
     void operator()(FontDescriptor* descriptor) const noexcept { free_font_descriptor(descriptor); }
@@ -39,7 +40,7 @@ class GlyphLookup {
     void Add(int32_t position);
 
     // The glyph glyphIndex holds under id, or null.
-    const CharEntry* Find(int32_t id) const noexcept {
+    LW_GLYPH_STEP const CharEntry* Find(int32_t id) const noexcept {
         const uint32_t key = static_cast<uint32_t>(id);  // negative ids come out too large
         if (key < dense.size()) {
             const uint32_t entry = dense[key];
@@ -87,7 +88,7 @@ class KerningLookup {
 
     // Most neighbours in a text are no pair: the filter says so for most of them without
     // reading the slots, which are too many to stay in the nearest cache, and without a call.
-    int32_t Amount(int32_t first, int32_t second) const noexcept {
+    LW_GLYPH_STEP int32_t Amount(int32_t first, int32_t second) const noexcept {
         if (filter.empty()) return 0;
         const uint64_t product = Product(first, second);
         const uint32_t bit = FilterBit(product);
@@ -252,7 +253,7 @@ class LoadedFont {
 
     // The glyph's part that inkRects holds, or null when it holds none. The glyph must be an
     // entry of this font's charTable, as the indexes give.
-    const InkRect* InkRectOf(const CharEntry& glyph) const noexcept {
+    LW_GLYPH_STEP const InkRect* InkRectOf(const CharEntry& glyph) const noexcept {
         if (inkRects.empty()) return nullptr;
         return &inkRects[static_cast<size_t>(&glyph - descriptor->charTable)];
     }

@@ -136,12 +136,11 @@ LW_MIX inline typename Ops::V Mix16(typename Ops::V ink, typename Ops::V under,
 // with alpha max(destination, 255), needs no case of its own. Coverage 0 does not mix to the
 // destination (k is 1, not 0); those pixels are kept as they were.
 template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
-LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pixels,
-                                       const StyledConstants<Ops, Channels>& constants) {
+LW_MIX inline typename Ops::V MixSpread(const PageSpread<Ops>& spread, typename Ops::V pixels,
+                                        const StyledConstants<Ops, Channels>& constants) {
     static_assert(Smooth || PageColours, "solid drawing takes glyph_rows.h");
     using V = typename Ops::V;
     const V lowBytes = Ops::Set32(0x00FF00FF);
-    const PageSpread<Ops> spread = SpreadPage<Ops, Channels>(page, constants);
     const V c = spread.coverage16;  // c in the low byte of both halves of each pixel
     const V uncovered = Ops::Equal32(c, Ops::Zero());
 
@@ -179,6 +178,13 @@ LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pix
     }
 }
 
+template <typename Ops, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
+LW_MIX inline typename Ops::V MixBlock(typename Ops::V page, typename Ops::V pixels,
+                                       const StyledConstants<Ops, Channels>& constants) {
+    return MixSpread<Ops, Channels, Smooth, PageColours, OpaqueInk>(
+        SpreadPage<Ops, Channels>(page, constants), pixels, constants);
+}
+
 // Whether none of 4 page pixels is covered: such a block leaves its pixels as they are. A
 // quarter to a third of the blocks of 4 of anti-aliased glyphs are (the holes of the letters,
 // the rows above and below a stem), enough to pay for the test in blocks of 4, not of 8.
@@ -195,22 +201,35 @@ LW_MIX inline typename Ops::V StyledBlock(const unsigned char* source,
         LoadPage<Ops, Channels>(source), Ops::Load(destination), constants);
 }
 
-// Rows of at least Ops::kPixels pixels: blocks of Ops::kPixels from the row's start and, with
-// a Tail, one last block that ends at the row's end and overlaps the blocks before it.
-// Blending is not idempotent, so a pixel must not be blended twice: the last block is computed
-// from the pixels as they were before the row was drawn, before any store, so the two blocks
-// compute the same value for a pixel they share. Counts are of the machine's own width: 64-bit
-// ones would take two registers each on 32-bit x86.
-template <typename Ops, bool Tail, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
+// The last block of a row that does not end on a block: how it is drawn (LastBlock).
+// Overlapping: it ends at the row's end and overlaps the blocks before it. Blending is not
+// idempotent, so a pixel must not be blended twice: that block is computed from the pixels as
+// they were before the row was drawn, before any store, so the two blocks compute the same value
+// for a pixel they share. PastEnd: it starts where the whole blocks end and reads and writes on
+// past the row, into the room the span has there (GlyphSpan::room); its pixels past the row are
+// taken as uncovered, so they are written back as they were read.
+//
+// Rows of at least one block, or of fewer with room past them: blocks of Ops::kPixels from the
+// row's start and the last one. Counts are of the machine's own width: 64-bit ones would take
+// two registers each on 32-bit x86.
+template <typename Ops, LastBlock Last, int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
+    using V = typename Ops::V;
     const StyledConstants<Ops, Channels> constants = MakeStyledConstants<Ops, Channels>(colour);
     const ptrdiff_t columns = span.columns;
     const ptrdiff_t tailColumn = columns - Ops::kPixels;
+    const ptrdiff_t wholeColumns = columns - columns % Ops::kPixels;
     const ptrdiff_t stride = span.sourceStride;
     const ptrdiff_t offset = span.firstColumn * 4;
     const unsigned char* source = span.source;
     unsigned char* const* row = rows + span.firstRow;
     unsigned char* const* const end = row + span.rows;
+    // For PastEnd, the pixels of the last block from the row's end on, whole pixels of 0xFF.
+    V pastEnd{};
+    if constexpr (Last == LastBlock::PastEnd) {
+        pastEnd = Ops::Load(reinterpret_cast<const unsigned char*>(kPastEnd.bytes) + 32 -
+                            4 * (columns - wholeColumns));
+    }
     for (; row != end; ++row) {
         unsigned char* destination = *row + offset;
         // The next row's pixels and page bytes are asked for now: a bitmap the size of a
@@ -222,12 +241,12 @@ LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, ui
             _mm_prefetch(reinterpret_cast<const char*>(next + columns * 4 - 1), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(source + stride), _MM_HINT_T0);
         }
-        typename Ops::V last{};
-        if constexpr (Tail) {
+        V last{};
+        if constexpr (Last == LastBlock::Overlapping) {
             last = StyledBlock<Ops, Channels, Smooth, PageColours, OpaqueInk>(
                 source + tailColumn * Channels, destination + tailColumn * 4, constants);
         }
-        for (ptrdiff_t column = 0; column + Ops::kPixels <= columns; column += Ops::kPixels) {
+        for (ptrdiff_t column = 0; column < wholeColumns; column += Ops::kPixels) {
             if constexpr (Ops::kPixels == 4) {
                 if (Uncovered4<Channels>(source + column * Channels)) continue;
             }
@@ -235,7 +254,16 @@ LW_MIX void DrawRowsStyled(const GlyphSpan& span, unsigned char* const* rows, ui
                        StyledBlock<Ops, Channels, Smooth, PageColours, OpaqueInk>(
                            source + column * Channels, destination + column * 4, constants));
         }
-        if constexpr (Tail) Ops::Store(destination + tailColumn * 4, last);
+        if constexpr (Last == LastBlock::Overlapping) {
+            Ops::Store(destination + tailColumn * 4, last);
+        } else if constexpr (Last == LastBlock::PastEnd) {
+            unsigned char* at = destination + wholeColumns * 4;
+            PageSpread<Ops> spread = SpreadPage<Ops, Channels>(
+                LoadPage<Ops, Channels>(source + wholeColumns * Channels), constants);
+            spread.coverage16 = Ops::AndNot(pastEnd, spread.coverage16);
+            Ops::Store(at, MixSpread<Ops, Channels, Smooth, PageColours, OpaqueInk>(
+                               spread, Ops::Load(at), constants));
+        }
         source += stride;
     }
 }

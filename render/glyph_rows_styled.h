@@ -2,11 +2,12 @@
 // both (render/pixel_blend.h says what each pixel becomes). The solid drawing in
 // render/glyph_rows.h stays as it is: these rows are only taken when a font asks for them.
 //
-// As there, rows go in blocks of vectors, the last block ending at the row's end and
-// overlapping the one before it (render/glyph_rows_mix.h, written once for both instruction
-// sets). With AVX2, 8 pixels a block (4 in rows of 4 to 7 pixels), and where the last block of
-// 8 would hold only 1 to 4 pixels of its own, two rows share one, a lane each. With SSE2, 4
-// pixels a block. Rows of fewer than 4 pixels, pages of three channels and processors with
+// As there, rows go in blocks of vectors (render/glyph_rows_mix.h, written once for both
+// instruction sets). The last block reads and writes on past the row's end where the span has
+// room there, and else ends at the row's end, overlapping the one before it. With AVX2, 8 pixels
+// a block (4 in rows of fewer than 8 pixels), and where the last block of 8 would hold only 1 to
+// 4 pixels of its own, two rows share one, a lane each. With SSE2, 4 pixels a block. Rows of
+// fewer than 4 pixels without room past them, pages of three channels and processors with
 // neither take the plain loop.
 //
 // A block of 8 is mixed whole, even one whose coverages are all 0 or all 255: testing for those
@@ -305,20 +306,34 @@ struct Narrow {
     LW_AVX2 static V HighHalves(V a, V b) { return _mm_blend_epi16(a, b, 0xAA); }
 };
 
+// How a row's last block is drawn where the row does not end on a block (glyph_rows_mix.h's
+// DrawRowsStyled says what each means).
+enum class LastBlock { None, Overlapping, PastEnd };
+
 namespace sse2 {
 #define LW_MIX LW_SSE2
 #include "render/glyph_rows_mix.h"  // once per instruction set
 #undef LW_MIX
 
-// Rows of at least 4 pixels: blocks of 4 from the row's start and, unless they end at the
-// row's end, one last block.
+// Blocks of 4 from the row's start and, unless they end at the row's end, one last block: past
+// the row's end where the span has room for it, else overlapping the block before it. Rows of
+// fewer than 4 pixels without that room are left to the plain loop (false).
 template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
-void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
-    if (span.columns % 4 == 0) {
-        DrawRowsStyled<Sse2, false, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
+bool DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
+    const ptrdiff_t left = span.columns % 4;  // pixels after the blocks of 4
+    if (left == 0) {
+        DrawRowsStyled<Sse2, LastBlock::None, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
+                                                                                        colour);
+    } else if (span.room >= span.columns - left + 4) {
+        DrawRowsStyled<Sse2, LastBlock::PastEnd, Channels, Smooth, PageColours, OpaqueInk>(
+            span, rows, colour);
+    } else if (span.columns >= 4) {
+        DrawRowsStyled<Sse2, LastBlock::Overlapping, Channels, Smooth, PageColours, OpaqueInk>(
+            span, rows, colour);
     } else {
-        DrawRowsStyled<Sse2, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
+        return false;
     }
+    return true;
 }
 }  // namespace sse2
 
@@ -410,25 +425,52 @@ LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* row
         lastRow.source = source;
         lastRow.firstRow = span.firstRow + i;
         lastRow.rows = 1;
-        DrawRowsStyled<Wide, true, Channels, Smooth, PageColours, OpaqueInk>(lastRow, rows, colour);
+        DrawRowsStyled<Wide, LastBlock::Overlapping, Channels, Smooth, PageColours, OpaqueInk>(
+            lastRow, rows, colour);
     }
 }
 
-// Rows of at least 4 pixels: blocks of 8 from the row's start and one last block, of 4 in
-// rows of 4 to 7 pixels (a block of 4 costs as many instructions as one of 8, so longer rows
-// take none).
+// Blocks of 8 from the row's start and, unless they end at the row's end, one last block. Rows
+// of fewer than 8 pixels take blocks of 4 (a block of 4 costs as many instructions as one of 8,
+// so longer rows take none). The last block lies past the row's end where the span has room for
+// it, and else overlaps the block before it; where it would hold 1 to 4 pixels of a row of 8 or
+// more, two rows share it. Rows of fewer than 4 pixels without room are left to the plain loop
+// (false).
 template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
-void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
-    const int64_t left = span.columns % 8;  // pixels after the blocks of 8
-    if (span.columns < 8) {
-        DrawRowsStyled<Narrow, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
-    } else if (left == 0) {
-        DrawRowsStyled<Wide, false, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
+bool DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
+    const ptrdiff_t columns = span.columns;
+    if (columns < 8) {
+        if (columns == 4) {
+            DrawRowsStyled<Narrow, LastBlock::None, Channels, Smooth, PageColours, OpaqueInk>(
+                span, rows, colour);
+        } else if (columns < 4 && span.room >= 4) {
+            DrawRowsStyled<Narrow, LastBlock::PastEnd, Channels, Smooth, PageColours, OpaqueInk>(
+                span, rows, colour);
+        } else if (span.room >= 8) {
+            DrawRowsStyled<Wide, LastBlock::PastEnd, Channels, Smooth, PageColours, OpaqueInk>(
+                span, rows, colour);
+        } else if (columns > 4) {
+            DrawRowsStyled<Narrow, LastBlock::Overlapping, Channels, Smooth, PageColours,
+                           OpaqueInk>(span, rows, colour);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    const ptrdiff_t left = columns % 8;  // pixels after the blocks of 8
+    if (left == 0) {
+        DrawRowsStyled<Wide, LastBlock::None, Channels, Smooth, PageColours, OpaqueInk>(span, rows,
+                                                                                        colour);
     } else if (left <= 4 && span.rows >= 2) {
         DrawRowPairsStyled<Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
+    } else if (span.room >= columns - left + 8) {
+        DrawRowsStyled<Wide, LastBlock::PastEnd, Channels, Smooth, PageColours, OpaqueInk>(
+            span, rows, colour);
     } else {
-        DrawRowsStyled<Wide, true, Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
+        DrawRowsStyled<Wide, LastBlock::Overlapping, Channels, Smooth, PageColours, OpaqueInk>(
+            span, rows, colour);
     }
+    return true;
 }
 }  // namespace avx2
 
@@ -446,24 +488,21 @@ void DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t 
     } else {
 #if defined(LETTERWICK_STYLED_VECTORS)
         if constexpr (Path != RowPath::Plain && Channels != 3) {
-            if (span.columns >= 4) {
-                // The ink's alpha is the text colour's, whatever the page.
-                const bool opaqueInk = !Smooth || colour >> 24 == 0xFF;
-                if constexpr (Path == RowPath::Avx2) {
-                    if (opaqueInk) {
-                        avx2::DrawSpanStyled<Channels, Smooth, PageColours, true>(span, rows,
-                                                                                  colour);
-                    } else {
-                        avx2::DrawSpanStyled<Channels, Smooth, PageColours, false>(span, rows,
-                                                                                   colour);
-                    }
-                } else if (opaqueInk) {
-                    sse2::DrawSpanStyled<Channels, Smooth, PageColours, true>(span, rows, colour);
-                } else {
-                    sse2::DrawSpanStyled<Channels, Smooth, PageColours, false>(span, rows, colour);
-                }
-                return;
+            // The ink's alpha is the text colour's, whatever the page.
+            const bool opaqueInk = !Smooth || colour >> 24 == 0xFF;
+            bool drawn;
+            if constexpr (Path == RowPath::Avx2) {
+                drawn = opaqueInk ? avx2::DrawSpanStyled<Channels, Smooth, PageColours, true>(
+                                        span, rows, colour)
+                                  : avx2::DrawSpanStyled<Channels, Smooth, PageColours, false>(
+                                        span, rows, colour);
+            } else {
+                drawn = opaqueInk ? sse2::DrawSpanStyled<Channels, Smooth, PageColours, true>(
+                                        span, rows, colour)
+                                  : sse2::DrawSpanStyled<Channels, Smooth, PageColours, false>(
+                                        span, rows, colour);
             }
+            if (drawn) return;
         }
 #endif
         DrawSpanStyledPlain<Channels, Smooth, PageColours>(span, rows, colour);

@@ -45,7 +45,7 @@ inline bool ValidateText(const char* text, const char** end,
 // first pair (in descriptor order) with these first and second code points, else 0. The
 // kerning lookup answers it in constant time; it is built from kerningIndex at load and agrees
 // with it.
-inline int32_t KerningAmount(const LoadedFont& font, int32_t first, int32_t second) {
+LW_GLYPH_STEP int32_t KerningAmount(const LoadedFont& font, int32_t first, int32_t second) {
     return font.kerningLookup.Amount(first, second);
 }
 

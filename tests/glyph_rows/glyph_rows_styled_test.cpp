@@ -1,10 +1,10 @@
 // The styled row drawers (smoothing, page colours, both) against the rule in
 // render/pixel_blend.h, pixel by pixel: every page channel count, widths from one pixel to
 // several blocks, opaque and half transparent inks, destinations with the transparent colour
-// among them, and rows whose blocks are all uncovered, all covered and mixed side by side. Every
-// path the processor has runs in turn: the plain loop everywhere, the SSE2 rows where it has
-// SSE2 and the AVX2 rows where it has AVX2. Rows and pages are allocations of their exact
-// size, so that AddressSanitizer sees any stray byte.
+// among them, rows whose blocks are all uncovered, all covered and mixed side by side, and rows
+// with room past them and without. Every path the processor has runs in turn: the plain loop
+// everywhere, the SSE2 rows where it has SSE2 and the AVX2 rows where it has AVX2. Rows and
+// pages are allocations of their exact size, so that AddressSanitizer sees any stray byte.
 #include "render/glyph_rows_styled.h"
 
 #include <gtest/gtest.h>
@@ -162,13 +162,23 @@ void ExpectEveryWidth() {
         uint32_t(random())};
     for (ptrdiff_t columns = 1; columns <= 40; ++columns) {
         for (ptrdiff_t shift = 0; shift < 2; ++shift) {
-            const ptrdiff_t pageWidth = columns + shift;
-            const auto page = RunsPage<Channels>(pageWidth, kRows, random);
-            const GlyphSpan span{
-                page.get() + shift * Channels, pageWidth * Channels, 1, 1 + shift, columns, kRows};
-            const Rows start = RandomRows(columns + shift + 2, kRows + 2, random);
-            for (uint32_t colour : colours) {
-                ExpectEveryChoice<Channels>(span, start, colour, "runs of coverage");
+            // Room past the row in the page and the bitmap (GlyphSpan::room): none, less than a
+            // block and a whole block. Its page pixels are covered as any others; its bitmap
+            // pixels must come out as they were.
+            for (ptrdiff_t room : {0, 3, 8}) {
+                const ptrdiff_t pageWidth = shift + columns + room;
+                const auto page = RunsPage<Channels>(pageWidth, kRows, random);
+                const GlyphSpan span{page.get() + shift * Channels,
+                                     pageWidth * Channels,
+                                     1,
+                                     1 + shift,
+                                     columns,
+                                     kRows,
+                                     columns + room};
+                const Rows start = RandomRows(1 + shift + columns + room + 1, kRows + 2, random);
+                for (uint32_t colour : colours) {
+                    ExpectEveryChoice<Channels>(span, start, colour, "runs of coverage");
+                }
             }
         }
     }
