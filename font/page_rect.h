@@ -23,10 +23,11 @@ struct PageRectOf {
 };
 using PageRect = PageRectOf<int64_t>;
 
-// The small steps of every glyph drawn or measured: always inlined into the walk, since a call
-// apiece costs about as much as drawing a short glyph. Left to itself the compiler stops
-// inlining them once the file that holds the walks grows past its budget: each walk is
-// compiled for every pixel size, row path and drawing option.
+// The walk over a line's glyphs and its small steps for every glyph drawn or measured: always
+// inlined, since a call apiece costs about as much as drawing a short glyph. Left to itself the
+// compiler stops inlining them where a file grows past its budget, and each walk is compiled
+// for every pixel size, row path and drawing option: a change to the rows alone once made
+// solid drawing a tenth slower that way.
 #if defined(__GNUC__) || defined(__clang__)
 #define LW_GLYPH_STEP inline __attribute__((always_inline))
 #else

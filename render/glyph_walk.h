@@ -58,8 +58,8 @@ LW_GLYPH_STEP int32_t KerningAmount(const LoadedFont& font, int32_t first, int32
 // point is that of the last glyph produced. The first glyph pairs with code point 0, which a
 // NUL-terminated text cannot hold.
 template <typename OnGlyph>
-void WalkGlyphs(const LoadedFont& font, const char* text, const char* end, TextEncoding encoding,
-                OnGlyph&& onGlyph) {
+LW_GLYPH_STEP void WalkGlyphs(const LoadedFont& font, const char* text, const char* end,
+                              TextEncoding encoding, OnGlyph&& onGlyph) {
     const bool bytes = encoding == TextEncoding::Ansi;
     int32_t previous = 0;
     const char* cursor = text;
