@@ -432,10 +432,10 @@ LW_AVX2 void DrawRowPairsStyled(const GlyphSpan& span, unsigned char* const* row
 
 // Blocks of 8 from the row's start and, unless they end at the row's end, one last block. Rows
 // of fewer than 8 pixels take blocks of 4 (a block of 4 costs as many instructions as one of 8,
-// so longer rows take none). The last block lies past the row's end where the span has room for
-// it, and else overlaps the block before it; where it would hold 1 to 4 pixels of a row of 8 or
-// more, two rows share it. Rows of fewer than 4 pixels without room are left to the plain loop
-// (false).
+// so longer rows take none), or one block past the row's end where the span has room for it.
+// In longer rows the last block overlaps the block before it; where it would hold 1 to 4 pixels
+// of its own, two rows share it. Rows of fewer than 4 pixels without room are left to the plain
+// loop (false).
 template <int Channels, bool Smooth, bool PageColours, bool OpaqueInk>
 bool DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t colour) {
     const ptrdiff_t columns = span.columns;
@@ -463,7 +463,11 @@ bool DrawSpanStyled(const GlyphSpan& span, unsigned char* const* rows, uint32_t 
                                                                                         colour);
     } else if (left <= 4 && span.rows >= 2) {
         DrawRowPairsStyled<Channels, Smooth, PageColours, OpaqueInk>(span, rows, colour);
-    } else if (span.room >= columns - left + 8) {
+    } else if (Channels == 4 && span.room >= columns - left + 8) {
+        // Only on four channels, whose mix needs more registers than 32-bit x86 has: there the
+        // overlapping block, held through the row, goes to the stack and back. On one channel
+        // it stays in a register, and the block past the end, with its mask, took 1-2 % longer
+        // (32-bit smoothed drawing, three alternating runs); on four it took 3 % less.
         DrawRowsStyled<Wide, LastBlock::PastEnd, Channels, Smooth, PageColours, OpaqueInk>(
             span, rows, colour);
     } else {
