@@ -1,7 +1,6 @@
 #include "render/glyph_drawing.h"
 
 #include <cstring>
-#include <vector>
 
 #include "render/glyph_clip.h"
 #include "render/glyph_drawing_styled.h"
