@@ -769,6 +769,20 @@ bool StartReading(Reading* reading, int64_t bytesTotal) {
     return reading->record != nullptr;
 }
 
+// For an input that ended before the size it gave (a stream whose length was wrong, or a read
+// that broke off): its tables were made for lines that never came. Each is cut to what the
+// bytes that did come could fill, which no entry line can have reached past; else the end of
+// the read would clear and keep every entry that only the claimed size allowed, up to gigabytes
+// for a few lines.
+void FitTablesToInput(Reading* reading, int64_t bytesRead) {
+    FontDescriptor* record = reading->record;
+    if (record == nullptr) return;
+    const int32_t most = int32_t(std::min<int64_t>(EntriesThatFit(bytesRead), INT32_MAX));
+    record->pages = std::min(record->pages, most);
+    record->charsCount = std::min(record->charsCount, most);
+    record->kerningsCount = std::min(record->kerningsCount, most);
+}
+
 // The record, or null when memory ran out; either way the reading owns nothing afterwards.
 FontDescriptor* FinishReading(Reading* reading) {
     FontDescriptor* record = reading->record;
@@ -903,6 +917,7 @@ FontDescriptor* ReadSource(const DescriptorSource& source, Observer& observer,
         if (reading.outOfMemory) break;
     }
     free(block);
+    if (taken < size) FitTablesToInput(&reading, taken);
     return FinishReading(&reading);
 }
 

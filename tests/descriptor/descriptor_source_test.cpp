@@ -118,6 +118,29 @@ TEST(DescriptorSource, ASizeTooSmallOrUnknownLosesNoEntryLine) {
     }
 }
 
+// A source that gives fewer bytes than its size said, by a wrong size or a read error, gets no
+// table larger than the bytes that did come could fill. Else a count line that only the claimed
+// size allowed left millions of cleared entries in the record, each written at the end of the
+// read: a stream that claimed 200 MiB for a few lines of font took gigabytes.
+TEST(DescriptorSource, ASizeTooLargeMakesNoTableLargerThanTheBytesThatCame) {
+    const std::string text =
+        "chars count=99999999999\nchar id=65 x=1\n"
+        "kernings count=99999999999\nkerning first=65 second=66 amount=-1\n";
+    const int32_t most = int32_t((text.size() + 1) / 5);  // entry lines that many bytes can hold
+    for (const size_t failAt : {SIZE_MAX, text.size()}) {
+        Memory memory{text};
+        memory.failAt = failAt;
+        Descriptor d = ReadMemory(&memory, int64_t{200} << 20);
+        ASSERT_NE(d, nullptr) << failAt;
+        EXPECT_GE(d->charsCount, 1) << failAt;
+        EXPECT_LE(d->charsCount, most) << failAt;
+        EXPECT_EQ(d->charTable[0].id, 65) << failAt;
+        EXPECT_GE(d->kerningsCount, 1) << failAt;
+        EXPECT_LE(d->kerningsCount, most) << failAt;
+        EXPECT_EQ(d->kerningTable[0].amount, -1) << failAt;
+    }
+}
+
 TEST(DescriptorSource, NoSourceNoRecordAndABoastingOneGivesNothing) {
     EXPECT_EQ(read_font_descriptor(nullptr), nullptr);
     const DescriptorSource noRead{nullptr, nullptr, 0};
